@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+// The private folder that holds the encoder and everything it leaves behind
+// apart from the finished videos. Absolute, in short form, ending in "/";
+// empty when no safe folder could be had. Set once when the main window is
+// created.
+extern QString WorkFolder;
+
+// Name of the work folder inside the temporary folder.
+inline constexpr char kWorkFolderName[] = "Tovenar/";
+
+// Appends "/" unless the text already ends in one.
+QString IncludeTrailingSeparator(const QString& path);
+
+// The user's private temporary folder, ending in "/": the per-user runtime
+// location, which Qt checks to be owned by the user and closed to others.
+// A shared /tmp is never used as it is: another user could plant a program
+// there that we would then run.
+QString GetTempFolder();
+
+// The short form of a path: its absolute canonical form, with a trailing "/"
+// kept; the empty string for a path that does not exist.
+QString ShortPathName(const QString& path);
+
+// True for a real directory (not a link) owned by this user and not writable
+// by group or others: a folder in which it is safe to write a program and run it.
+bool IsPrivateFolder(const QString& path);
+
+// Creates `tempFolder` + "Tovenar/" with every missing parent and returns its
+// short form, or the empty string when the folder cannot be created or is not
+// private to this user.
+QString PrepareWorkFolder(const QString& tempFolder);
