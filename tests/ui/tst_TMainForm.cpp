@@ -1,0 +1,148 @@
+#include "EncoderCommands.h"
+#include "RunProcess.h"
+#include "WorkFolder.h"
+#include "mainunit.h"
+#include "workThread.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& contents)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+}
+
+QStringList entriesBelow(const QString& folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries << it.next();
+    return entries;
+}
+
+} // namespace
+
+// The window's creation and destruction, with the user's runtime folder
+// pointed at a private folder whose path holds blanks.
+class TestMainForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void startPreparesWorkFolderAndEncoder();
+    void secondStartReplacesEncoder();
+    void closeEmptiesWorkFolder();
+    void unsafeWorkFolderIsNeverUsed();
+
+private:
+    QString m_runtime;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestMainForm::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_runtime = QDir(m_dir->path()).canonicalPath() + QLatin1String("/Run Time Folder");
+    QVERIFY(QDir().mkpath(m_runtime));
+    QVERIFY(QFile::setPermissions(m_runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    qputenv("XDG_RUNTIME_DIR", m_runtime.toUtf8());
+}
+
+void TestMainForm::startPreparesWorkFolderAndEncoder()
+{
+    IsConverting = true;
+    OutputWidth = 480;
+    OutputHeight = 160;
+
+    TMainForm form;
+
+    QCOMPARE(WorkFolder, m_runtime + QLatin1String("/Tovenar/"));
+    QCOMPARE(readAll(WorkFolder + QLatin1String("av.exe")), readAll(QStringLiteral(":/exefile/av")));
+    QVERIFY(QFileInfo(WorkFolder + QLatin1String("av.exe")).isExecutable());
+    QVERIFY(!IsConverting);
+    QCOMPARE(OutputWidth, 320);
+    QCOMPARE(OutputHeight, 240);
+    QVERIFY(form.WorkThreadInfo() != nullptr);
+    QVERIFY(form.CompressPositionMessage() >= QEvent::User);
+    QCOMPARE(form.size(), QSize(630, 530));
+    QVERIFY(form.windowFlags().testFlag(Qt::FramelessWindowHint));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Kestrom Tovenar"));
+}
+
+void TestMainForm::secondStartReplacesEncoder()
+{
+    const QString encoder = m_runtime + QLatin1String("/Tovenar/av.exe");
+    writeFile(encoder, QByteArray(100000, '\0'));
+    QFile::setPermissions(encoder, QFile::ReadOwner | QFile::WriteOwner);
+
+    TMainForm form;
+
+    QCOMPARE(readAll(encoder), readAll(QStringLiteral(":/exefile/av")));
+    QVERIFY(QFileInfo(encoder).isExecutable());
+    // What was written runs as the encoder, from the work folder.
+    QCOMPARE(RunProcess(EncoderProgram(), {QStringLiteral("-i"), QStringLiteral("My Clip.avi")},
+                        QStringLiteral("encoder.log")),
+             0);
+    QCOMPARE(LastLogLine(QStringLiteral("encoder.log")), QStringLiteral("test encoder -i My Clip.avi"));
+}
+
+void TestMainForm::closeEmptiesWorkFolder()
+{
+    QString workFolder;
+    {
+        TMainForm form;
+        workFolder = WorkFolder;
+        writeFile(workFolder + QLatin1String("thumb1.jpg"), "frame");
+        writeFile(workFolder + QLatin1String("vstats_101500.log"), "stats");
+        writeFile(workFolder + QLatin1String("nested/deeper/file"), "x");
+    }
+
+    QVERIFY(QFileInfo(workFolder).isDir());
+    QCOMPARE(entriesBelow(workFolder), QStringList());
+
+    // The next start puts the encoder back into the same folder.
+    TMainForm again;
+    QCOMPARE(WorkFolder, workFolder);
+    QVERIFY(QFileInfo::exists(workFolder + QLatin1String("av.exe")));
+}
+
+void TestMainForm::unsafeWorkFolderIsNeverUsed()
+{
+    // Another user's folder planted where ours would be.
+    const QString planted = m_dir->path() + QLatin1String("/planted");
+    writeFile(planted + QLatin1String("/theirs.txt"), "not ours");
+    QVERIFY(QFile::link(planted, m_runtime + QLatin1String("/Tovenar")));
+    const QString current = m_dir->path() + QLatin1String("/current");
+    writeFile(current + QLatin1String("/mine.txt"), "stays");
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(current));
+
+    {
+        TMainForm form;
+        QCOMPARE(WorkFolder, QString());
+    }
+
+    QDir::setCurrent(previous);
+    QCOMPARE(entriesBelow(planted), QStringList{planted + QLatin1String("/theirs.txt")});
+    QCOMPARE(entriesBelow(current), QStringList{current + QLatin1String("/mine.txt")});
+}
+
+QTEST_MAIN(TestMainForm)
+#include "tst_TMainForm.moc"
