@@ -15,7 +15,10 @@ QString IncludeTrailingSeparator(const QString& path)
 
 QString GetTempFolder()
 {
-    return IncludeTrailingSeparator(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
+    // Qt gives no location when the runtime folder is missing, foreign or
+    // open to others; "/" must not stand in for it.
+    const QString location = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return location.isEmpty() ? QString() : IncludeTrailingSeparator(location);
 }
 
 QString ShortPathName(const QString& path)

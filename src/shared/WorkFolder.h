@@ -17,7 +17,7 @@ QString IncludeTrailingSeparator(const QString& path);
 // The user's private temporary folder, ending in "/": the per-user runtime
 // location, which Qt checks to be owned by the user and closed to others.
 // A shared /tmp is never used as it is: another user could plant a program
-// there that we would then run.
+// there that we would then run. Empty when Qt finds no such folder.
 QString GetTempFolder();
 
 // The short form of a path: its absolute canonical form, with a trailing "/"
