@@ -1,0 +1,384 @@
+#include "PhotoThumbPanel.h"
+
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <qdrawutil.h>
+
+#include <algorithm>
+#include <limits>
+#include <new>
+#include <string>
+
+namespace {
+
+// Cells are always 5 pixels apart and 5 pixels from the left and top edges.
+constexpr int kGap = 5;
+constexpr quint16 kThumbnailSize = 100;
+const QColor kGroundColor(216, 216, 216);
+
+// The factor that turns a box sum into a mean is 65535 / area, not 65536 / area: a uniform box
+// comes out one level darker, and boxes of more than 65535 pixels come out black.
+constexpr qint64 kMeanScale = 65535;
+
+// ----- Resampling ---------------------------------------------------------------------------
+
+// The source pixels that make one destination pixel along one axis.
+struct Box
+{
+    int first;
+    int extent;
+};
+
+std::vector<Box> BoxesAlong(quint16 size, int sourceExtent)
+{
+    const std::vector<int> edges = ThumbnailBoxEdges(size, sourceExtent);
+    std::vector<Box> boxes(size);
+    for (int k = 0; k < size; ++k) {
+        // A source shorter than the thumbnail along this axis gives empty boxes; each of them
+        // takes the one source pixel at its edge instead, so that no mean divides by zero.
+        const int extent = edges[k + 1] - edges[k];
+        boxes[k] =
+            extent > 0 ? Box{edges[k], extent} : Box{std::min(edges[k], sourceExtent - 1), 1};
+    }
+    return boxes;
+}
+
+// Averages every box of `source` into one pixel of the 24-bit `dest`. The source rows of one
+// destination row are first summed column by column, in one straight pass over each row, and
+// those column sums are then added up box by box; every source pixel in a box is read once.
+void AverageBoxes(const QImage& source, QImage& dest, const std::vector<Box>& columns,
+                  const std::vector<Box>& rows)
+{
+    // Source columns past the last box belong to no box and are never read.
+    const int usedBytes = 3 * (columns.back().first + columns.back().extent);
+    std::vector<quint32> columnSums(usedBytes);
+
+    for (size_t j = 0; j < rows.size(); ++j) {
+        std::fill(columnSums.begin(), columnSums.end(), 0);
+        quint32* sums = columnSums.data();
+        for (int y = rows[j].first; y < rows[j].first + rows[j].extent; ++y) {
+            const uchar* line = source.constScanLine(y);
+            for (int b = 0; b < usedBytes; ++b)
+                sums[b] += line[b];
+        }
+
+        uchar* out = dest.scanLine(int(j));
+        for (const Box& column : columns) {
+            const qint64 area = qint64(column.extent) * rows[j].extent;
+            const quint32 factor = quint32(kMeanScale / area);
+            const quint32* boxSums = sums + 3 * column.first;
+            for (int channel = 0; channel < 3; ++channel) {
+                // Unsigned, so that the sum of a box too big for 32 bits wraps harmlessly: its
+                // factor is 0. For every other box sum * factor stays below 255 * 65536.
+                quint32 sum = 0;
+                for (int x = 0; x < column.extent; ++x)
+                    sum += boxSums[3 * x + channel];
+                *out++ = uchar((sum * factor) >> 16);
+            }
+        }
+    }
+}
+
+// Sharpens the inner pixels with 12 times the pixel minus its four diagonal neighbours, over 8.
+// The pass works in place, top to bottom, so each row sees the already sharpened row above it;
+// the outermost rows and columns keep their averaged values.
+void Sharpen(QImage& picture)
+{
+    const int rowBytes = 3 * picture.width();
+    const qsizetype stride = picture.bytesPerLine();
+    uchar* const bits = picture.bits();
+    for (int y = 1; y < picture.height() - 1; ++y) {
+        uchar* row = bits + y * stride;
+        const uchar* above = row - stride;
+        const uchar* below = row + stride;
+        for (int b = 3; b < rowBytes - 3; ++b) {
+            const int diagonals = above[b - 3] + above[b + 3] + below[b - 3] + below[b + 3];
+            row[b] = uchar(std::clamp((12 * row[b] - diagonals) / 8, 0, 255));
+        }
+    }
+}
+
+// ----- Item pictures ------------------------------------------------------------------------
+
+// The part of the file name from its last dot on, dot included; empty when there is no dot.
+QString Extension(const QString& fileName)
+{
+    const QString name = fileName.mid(fileName.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot);
+}
+
+QImage ReadPicture(const QString& fileName, const char* format)
+{
+    QImageReader reader(fileName, format);
+    // The extension alone chooses the decoder: a ".jpg" file that holds no JPEG is an error.
+    reader.setAutoDetectImageFormat(false);
+    QImage picture;
+    if (!reader.read(&picture)) {
+        throw PictureLoadError(QStringLiteral("Cannot load \"%1\": %2")
+                                   .arg(fileName, reader.errorString())
+                                   .toStdString());
+    }
+    return picture;
+}
+
+// Only lower-case ".jpg" and ".bmp" files are pictures; every other file, videos included, gives
+// an empty picture.
+QImage LoadPicture(const QString& fileName)
+{
+    const QString extension = Extension(fileName);
+    if (extension == QLatin1String(".jpg"))
+        return ReadPicture(fileName, "jpeg");
+    if (extension == QLatin1String(".bmp"))
+        return ReadPicture(fileName, "bmp");
+    return QImage();
+}
+
+} // namespace
+
+// ----- ListIndexError -----------------------------------------------------------------------
+
+ListIndexError::ListIndexError(int index)
+    : std::out_of_range("List index out of bounds (" + std::to_string(index) + ")"), FIndex(index)
+{
+}
+
+// ----- ResampleThumbnail --------------------------------------------------------------------
+
+std::vector<int> ThumbnailBoxEdges(quint16 Size, int sourceExtent)
+{
+    // The scale is worked out in extended precision and then held as a 32-bit float; the float's
+    // rounding decides where some edges fall (1.3 becomes 1.2999999523, so X(10) is 12).
+    const float scale = float(1.0L / ((long double)Size / sourceExtent));
+    std::vector<int> edges(Size + 1);
+    for (int k = 1; k <= Size; ++k)
+        edges[k] = int(double(k) * double(scale));
+    return edges;
+}
+
+void ResampleThumbnail(QImage& Source, QImage& Dest, quint16 Size)
+{
+    if (!Source.isNull() && Source.format() != QImage::Format_BGR888) {
+        Source.convertTo(QImage::Format_BGR888);
+        if (Source.format() != QImage::Format_BGR888)
+            throw std::bad_alloc();
+    }
+
+    // A picture that fits is neither enlarged, averaged nor sharpened; this includes an empty one.
+    if (Size == 0 || (Source.width() <= Size && Source.height() <= Size)) {
+        Dest = Size == 0 ? QImage() : Source;
+        return;
+    }
+
+    QImage thumbnail(Size, Size, QImage::Format_BGR888);
+    if (thumbnail.isNull())
+        throw std::bad_alloc();
+    AverageBoxes(Source, thumbnail, BoxesAlong(Size, Source.width()),
+                 BoxesAlong(Size, Source.height()));
+    Sharpen(thumbnail);
+    Dest = std::move(thumbnail);
+}
+
+// ----- TThumbItem ---------------------------------------------------------------------------
+
+void TThumbItem::SetFileName(const QString& fileName)
+{
+    FFileName = fileName;
+    QImage picture = LoadPicture(fileName);
+    ResampleThumbnail(picture, FBitmap, kThumbnailSize);
+}
+
+// ----- TThumbItems --------------------------------------------------------------------------
+
+TThumbItem& TThumbItems::add()
+{
+    FItems.push_back(std::make_unique<TThumbItem>());
+    return *FItems.back();
+}
+
+void TThumbItems::removeAt(int index)
+{
+    checkIndex(index);
+    FItems.erase(FItems.begin() + index);
+}
+
+void TThumbItems::clear()
+{
+    FItems.clear();
+}
+
+int TThumbItems::count() const
+{
+    return int(FItems.size());
+}
+
+TThumbItem& TThumbItems::Items(int index)
+{
+    checkIndex(index);
+    return *FItems[size_t(index)];
+}
+
+const TThumbItem& TThumbItems::Items(int index) const
+{
+    checkIndex(index);
+    return *FItems[size_t(index)];
+}
+
+void TThumbItems::checkIndex(int index) const
+{
+    if (index < 0 || index >= count())
+        throw ListIndexError(index);
+}
+
+// ----- TPhotoThumbPanel ---------------------------------------------------------------------
+
+TPhotoThumbPanel::TPhotoThumbPanel(QWidget* parent) : QWidget(parent)
+{
+    // Every paint covers the whole control, so the background is never erased first; that, and
+    // copying a finished frame, keeps the grid from flickering.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void TPhotoThumbPanel::SetSelectedIndex(int value)
+{
+    FSelectedIndex = value;
+    DrawThumbs();
+}
+
+void TPhotoThumbPanel::DrawThumbs()
+{
+    RenderThumbs();
+    // Show the frame at once; the paint that this makes copies it instead of rendering again.
+    FFrameIsFresh = true;
+    repaint();
+    FFrameIsFresh = false;
+}
+
+void TPhotoThumbPanel::KeyUp(int key, Qt::KeyboardModifiers shift)
+{
+    if (FThumbItems.count() > 0) {
+        switch (key) {
+        case Qt::Key_Delete:
+            // The item after the deleted one moves into its place and so becomes the selected one.
+            FThumbItems.removeAt(FSelectedIndex);
+            KeepSelectionInsideItems();
+            DrawThumbs();
+            break;
+        case Qt::Key_Left:
+            if (FSelectedIndex > 0)
+                SetSelectedIndex(FSelectedIndex - 1);
+            KeepSelectionInsideItems();
+            DrawThumbs();
+            break;
+        case Qt::Key_Right:
+            // The largest index is past every item already; stepping on from it would overflow.
+            if (FSelectedIndex < std::numeric_limits<int>::max())
+                SetSelectedIndex(FSelectedIndex + 1);
+            KeepSelectionInsideItems();
+            DrawThumbs();
+            break;
+        default:
+            break;
+        }
+    }
+    emit OnKeyUp(key, shift);
+}
+
+void TPhotoThumbPanel::KeepSelectionInsideItems()
+{
+    const int count = FThumbItems.count();
+    if (FSelectedIndex >= count)
+        SetSelectedIndex(count - 1);
+}
+
+void TPhotoThumbPanel::paintEvent(QPaintEvent* event)
+{
+    if (!FFrameIsFresh)
+        RenderThumbs();
+    FFrameIsFresh = false;
+    QPainter painter(this);
+    painter.drawImage(event->rect(), FFrame, event->rect());
+}
+
+void TPhotoThumbPanel::mouseReleaseEvent(QMouseEvent* event)
+{
+    // Any button selects. The mouse stays grabbed after a press inside, so a release to the left
+    // of or above the panel can give a negative index; it is kept as it is.
+    const QPoint at = event->position().toPoint();
+    SetSelectedIndex(at.y() / RowPitch() * FColumnCount + at.x() / ColumnPitch());
+}
+
+void TPhotoThumbPanel::keyReleaseEvent(QKeyEvent* event)
+{
+    // A held key repeats presses, but the user released it only once.
+    if (event->isAutoRepeat())
+        return;
+    try {
+        KeyUp(event->key(), event->modifiers());
+    } catch (const ListIndexError& error) {
+        // Nothing above an event handler can take the error, so it is reported here the way the
+        // application reports every error: a stop box with the application's title.
+        QMessageBox::critical(this, QGuiApplication::applicationDisplayName(),
+                              QString::fromStdString(error.what()));
+    }
+}
+
+int TPhotoThumbPanel::ColumnPitch() const
+{
+    return std::max(1, FCellWidth + kGap);
+}
+
+int TPhotoThumbPanel::RowPitch() const
+{
+    return std::max(1, FCellHeight + kGap);
+}
+
+void TPhotoThumbPanel::RenderThumbs()
+{
+    const int count = FThumbItems.count();
+    // A panel narrower than one cell still has one column, so growth never divides by zero.
+    FColumnCount = std::max(1, width() / ColumnPitch());
+    FRowCount = (height() + RowPitch() - 1) / RowPitch();
+
+    // The panel only ever grows. The rows counted above stay in use for this pass; the resize
+    // makes the panel paint again, and that pass draws the rows this one could not reach.
+    if (qint64(FRowCount - 1) * FColumnCount < count)
+        resize(width(), (count + FColumnCount - 1) / FColumnCount * RowPitch() + kGap);
+
+    if (FFrame.size() != size())
+        FFrame = QImage(size(), QImage::Format_RGB32);
+    if (FFrame.isNull())
+        return;
+    FFrame.fill(kGroundColor);
+
+    QPainter painter(&FFrame);
+    const int cellsDrawn = int(std::min<qint64>(count, qint64(FRowCount) * FColumnCount));
+    for (int index = 0; index < cellsDrawn; ++index) {
+        const int row = index / FColumnCount;
+        const int column = index % FColumnCount;
+        const QRect cell(kGap * (column + 1) + column * FCellWidth,
+                         kGap * (row + 1) + row * FCellHeight, FCellWidth, FCellHeight);
+        DrawCell(painter, index, cell);
+    }
+}
+
+void TPhotoThumbPanel::DrawCell(QPainter& painter, int index, const QRect& cell) const
+{
+    // A plain stretch over the whole cell: whole rows and columns are kept or dropped, nothing
+    // is averaged, and the aspect ratio is not kept. An empty picture leaves the cell grey.
+    const QImage& picture = FThumbItems.Items(index).Bitmap();
+    if (!picture.isNull())
+        painter.drawImage(cell, picture);
+
+    // A 2-pixel frame just outside the cell, in the gap around it.
+    if (index == FSelectedIndex) {
+        qDrawPlainRect(&painter, cell.adjusted(-2, -2, 2, 2),
+                       palette().color(QPalette::Active, QPalette::Highlight), 2);
+    }
+}
