@@ -1,0 +1,46 @@
+#include "MouseEffectImage.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+TMouseEffectImage::TMouseEffectImage(QWidget* parent) : TImage(parent)
+{
+    setAutoSize(true);
+}
+
+void TMouseEffectImage::setOriginPicture(const QPixmap& picture)
+{
+    FOriginPicture = picture;
+    setPicture(FOriginPicture);
+}
+
+void TMouseEffectImage::enterEvent(QEnterEvent* event)
+{
+    if (QWidget* parent = parentWidget())
+        QCoreApplication::postEvent(parent, new QEvent(kMouseEffectEnterEvent));
+    // Shown even when empty: the control then shows nothing while hovered.
+    setPicture(FOverPicture);
+    TImage::enterEvent(event);
+}
+
+void TMouseEffectImage::leaveEvent(QEvent* event)
+{
+    setPicture(FOriginPicture);
+    TImage::leaveEvent(event);
+}
+
+void TMouseEffectImage::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        setPicture(FDownPicture);
+    TImage::mousePressEvent(event);
+}
+
+void TMouseEffectImage::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The normal picture is back before the click reaches the owner, so a
+    // handler that opens a dialog does not leave the button looking pressed.
+    if (event->button() == Qt::LeftButton && !FRevertOnLeave)
+        setPicture(FOriginPicture);
+    TImage::mouseReleaseEvent(event);
+}

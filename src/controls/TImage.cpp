@@ -1,0 +1,62 @@
+#include "TImage.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+TImage::TImage(QWidget* parent) : QWidget(parent) {}
+
+void TImage::setPicture(const QPixmap& picture)
+{
+    FPicture = picture;
+    AdjustToPicture();
+    update();
+}
+
+void TImage::setAutoSize(bool autoSize)
+{
+    FAutoSize = autoSize;
+    AdjustToPicture();
+}
+
+QSize TImage::sizeHint() const
+{
+    return FPicture.isNull() ? QWidget::sizeHint() : FPicture.size();
+}
+
+void TImage::AdjustToPicture()
+{
+    // An empty picture keeps the size, so a pointer over a control that shows
+    // nothing for the moment is still over it.
+    if (FAutoSize && !FPicture.isNull())
+        resize(FPicture.size());
+}
+
+void TImage::Click()
+{
+    emit OnClick();
+}
+
+void TImage::paintEvent(QPaintEvent*)
+{
+    if (FPicture.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, FPicture);
+}
+
+void TImage::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        FLeftButtonDown = true;
+    event->accept();
+}
+
+void TImage::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (event->button() != Qt::LeftButton || !FLeftButtonDown)
+        return;
+    FLeftButtonDown = false;
+    if (rect().contains(event->position().toPoint()))
+        Click();
+}

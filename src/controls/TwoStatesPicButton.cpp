@@ -1,0 +1,56 @@
+#include "TwoStatesPicButton.h"
+
+TTwoStatesPicButton::TTwoStatesPicButton(QWidget* parent) : TImage(parent)
+{
+    setAutoSize(true);
+}
+
+void TTwoStatesPicButton::setUpPicture(const QPixmap& picture)
+{
+    if (!picture.isNull())
+        FUpPicture = picture;
+    setPicture(FUpPicture);
+}
+
+void TTwoStatesPicButton::setDownPicture(const QPixmap& picture)
+{
+    if (!picture.isNull())
+        FDownPicture = picture;
+}
+
+void TTwoStatesPicButton::setOverPicture(const QPixmap& picture)
+{
+    if (!picture.isNull())
+        FOverPicture = picture;
+}
+
+void TTwoStatesPicButton::setDownState(bool downState)
+{
+    FDownState = downState;
+    ShowStatePicture();
+}
+
+void TTwoStatesPicButton::ShowStatePicture()
+{
+    setPicture(FDownState ? FDownPicture : FUpPicture);
+}
+
+void TTwoStatesPicButton::Click()
+{
+    FDownState = !FDownState;
+    ShowStatePicture();
+    TImage::Click();
+}
+
+void TTwoStatesPicButton::enterEvent(QEnterEvent* event)
+{
+    if (!FOverPicture.isNull())
+        setPicture(FOverPicture);
+    TImage::enterEvent(event);
+}
+
+void TTwoStatesPicButton::leaveEvent(QEvent* event)
+{
+    ShowStatePicture();
+    TImage::leaveEvent(event);
+}
