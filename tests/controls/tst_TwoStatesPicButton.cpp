@@ -1,0 +1,217 @@
+#include "TwoStatesPicButton.h"
+
+#include <QEnterEvent>
+#include <QTest>
+
+namespace {
+
+QPixmap SolidPixmap(Qt::GlobalColor color)
+{
+    QPixmap pixmap(24, 12);
+    pixmap.fill(color);
+    return pixmap;
+}
+
+bool SamePicture(const QPixmap& a, const QPixmap& b)
+{
+    return a.isNull() == b.isNull() && a.toImage() == b.toImage();
+}
+
+} // namespace
+
+class TestTwoStatesPicButton : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void displaySequence_data();
+    void displaySequence();
+    void upPictureShowsWhateverTheState();
+    void downPictureWaitsForTheNextStateChange();
+    void nullUpPictureKeepsAndShowsStoredOne();
+    void nullDownAndOverPicturesDoNothing();
+    void assigningCurrentStateShowsItsPicture();
+    void layoutOrderEndsShowingTheState();
+
+private:
+    void Perform(const QString& action);
+    QString Shown() const;
+
+    TTwoStatesPicButton* FButton = nullptr;
+    const QPixmap FUp = SolidPixmap(Qt::gray);
+    const QPixmap FDown = SolidPixmap(Qt::blue);
+    const QPixmap FOver = SolidPixmap(Qt::yellow);
+    const QPixmap FOther = SolidPixmap(Qt::red);
+};
+
+void TestTwoStatesPicButton::init()
+{
+    FButton = new TTwoStatesPicButton;
+    FButton->setUpPicture(FUp);
+    FButton->setDownPicture(FDown);
+}
+
+void TestTwoStatesPicButton::cleanup()
+{
+    delete FButton;
+    FButton = nullptr;
+}
+
+void TestTwoStatesPicButton::Perform(const QString& action)
+{
+    const QPoint inside(5, 5);
+    if (action == "enter") {
+        QEnterEvent enter(inside, FButton->mapToGlobal(inside), FButton->mapToGlobal(inside));
+        QCoreApplication::sendEvent(FButton, &enter);
+    } else if (action == "leave") {
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(FButton, &leave);
+    } else if (action == "press") {
+        QTest::mousePress(FButton, Qt::LeftButton, {}, inside);
+    } else if (action == "release inside") {
+        QTest::mouseRelease(FButton, Qt::LeftButton, {}, inside);
+    } else if (action == "release outside") {
+        QTest::mouseRelease(FButton, Qt::LeftButton, {}, QPoint(-5, 30));
+    } else {
+        QFAIL(qPrintable("unknown action " + action));
+    }
+}
+
+QString TestTwoStatesPicButton::Shown() const
+{
+    const QPixmap shown = FButton->Picture();
+    if (shown.isNull())
+        return "nothing";
+    if (SamePicture(shown, FUp))
+        return "up";
+    if (SamePicture(shown, FDown))
+        return "down";
+    if (SamePicture(shown, FOver))
+        return "over";
+    if (SamePicture(shown, FOther))
+        return "other";
+    return "unknown";
+}
+
+void TestTwoStatesPicButton::displaySequence_data()
+{
+    QTest::addColumn<bool>("downState");
+    QTest::addColumn<bool>("withOverPicture");
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QStringList>("shown");
+    // Picture and state seen by each run of the click handler.
+    QTest::addColumn<QStringList>("seenAtClick");
+
+    QTest::newRow("hover without over picture") << false << false << QStringList{"enter", "leave"}
+                                                << QStringList{"up", "up"} << QStringList{};
+    QTest::newRow("hover with over picture, up") << false << true << QStringList{"enter", "leave"}
+                                                 << QStringList{"over", "up"} << QStringList{};
+    QTest::newRow("hover with over picture, down") << true << true << QStringList{"enter", "leave"}
+                                                   << QStringList{"over", "down"} << QStringList{};
+    QTest::newRow("click up to down")
+        << false << false << QStringList{"enter", "press", "release inside", "leave"}
+        << QStringList{"up", "up", "down", "down"} << QStringList{"down true"};
+    QTest::newRow("click down to up")
+        << true << false << QStringList{"enter", "press", "release inside", "leave"}
+        << QStringList{"down", "down", "up", "up"} << QStringList{"up false"};
+    QTest::newRow("click while hovered, over picture")
+        << false << true << QStringList{"enter", "press", "release inside", "leave"}
+        << QStringList{"over", "over", "down", "down"} << QStringList{"down true"};
+    QTest::newRow("toggles on every click")
+        << false << false << QStringList{"press",          "release inside", "press",
+                                         "release inside", "press",          "release inside"}
+        << QStringList{"up", "down", "down", "up", "up", "down"}
+        << QStringList{"down true", "up false", "down true"};
+    QTest::newRow("release outside is no click")
+        << false << false << QStringList{"enter", "press", "release outside", "leave"}
+        << QStringList{"up", "up", "up", "up"} << QStringList{};
+}
+
+void TestTwoStatesPicButton::displaySequence()
+{
+    QFETCH(bool, downState);
+    QFETCH(bool, withOverPicture);
+    QFETCH(QStringList, actions);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, seenAtClick);
+
+    if (withOverPicture)
+        FButton->setOverPicture(FOver);
+    FButton->setDownState(downState);
+    QStringList actualSeenAtClick;
+    connect(FButton, &TImage::OnClick, this,
+            [&] { actualSeenAtClick << Shown() + (FButton->DownState() ? " true" : " false"); });
+
+    QStringList actualShown;
+    for (const QString& action : actions) {
+        Perform(action);
+        actualShown << Shown();
+    }
+    QCOMPARE(actualShown, shown);
+    QCOMPARE(actualSeenAtClick, seenAtClick);
+}
+
+void TestTwoStatesPicButton::upPictureShowsWhateverTheState()
+{
+    FButton->setDownState(true);
+    FButton->setUpPicture(FOther);
+    QCOMPARE(Shown(), QString("other"));
+    QVERIFY(FButton->DownState());
+    Perform("leave");
+    QCOMPARE(Shown(), QString("down"));
+}
+
+void TestTwoStatesPicButton::downPictureWaitsForTheNextStateChange()
+{
+    FButton->setDownState(true);
+    FButton->setDownPicture(FOther);
+    QCOMPARE(Shown(), QString("down"));
+    Perform("leave");
+    QCOMPARE(Shown(), QString("other"));
+}
+
+void TestTwoStatesPicButton::nullUpPictureKeepsAndShowsStoredOne()
+{
+    FButton->setDownState(true);
+    FButton->setUpPicture(QPixmap());
+    QVERIFY(SamePicture(FButton->UpPicture(), FUp));
+    QCOMPARE(Shown(), QString("up"));
+}
+
+void TestTwoStatesPicButton::nullDownAndOverPicturesDoNothing()
+{
+    FButton->setOverPicture(FOver);
+    FButton->setDownPicture(QPixmap());
+    FButton->setOverPicture(QPixmap());
+    QVERIFY(SamePicture(FButton->DownPicture(), FDown));
+    QVERIFY(SamePicture(FButton->OverPicture(), FOver));
+    QCOMPARE(Shown(), QString("up"));
+}
+
+void TestTwoStatesPicButton::assigningCurrentStateShowsItsPicture()
+{
+    FButton->setDownState(true);
+    FButton->setUpPicture(FUp);
+    QCOMPARE(Shown(), QString("up"));
+    FButton->setDownState(true);
+    QCOMPARE(Shown(), QString("down"));
+}
+
+void TestTwoStatesPicButton::layoutOrderEndsShowingTheState()
+{
+    // A stored layout sets the pictures first and the state last.
+    TTwoStatesPicButton tab;
+    tab.setUpPicture(FUp);
+    tab.setDownPicture(FDown);
+    tab.setOverPicture(FOver);
+    tab.setDownState(true);
+    QVERIFY(SamePicture(tab.Picture(), FDown));
+    QVERIFY(tab.AutoSize());
+    QCOMPARE(tab.size(), FDown.size());
+}
+
+QTEST_MAIN(TestTwoStatesPicButton)
+#include "tst_TwoStatesPicButton.moc"
