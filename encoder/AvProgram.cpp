@@ -1,0 +1,154 @@
+#include "AvProgram.h"
+
+#include "ChildProcess.h"
+#include "FfmpegArguments.h"
+#include "FilePaths.h"
+#include "LegacyCommandLine.h"
+#include "OutputFile.h"
+#include "PspProfileBox.h"
+#include "SourceProbe.h"
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <system_error>
+#include <unistd.h>
+
+namespace {
+
+constexpr int failed = 1;
+constexpr int usageError = 2;
+constexpr int programMissing = 127;
+
+int report(const std::string& reason, int status = failed)
+{
+    std::cerr << "av: " << reason << std::endl;
+    return status;
+}
+
+// FFmpeg names the part that failed as "[psp @ 0x55d0c0e4c5c0] ..."; the address is noise.
+std::string withoutContext(const std::string& line)
+{
+    if (!line.starts_with('['))
+        return line;
+    const auto end = line.find("] ");
+    return end == std::string::npos ? line : line.substr(end + 2);
+}
+
+int reportChildFailure(const std::string& program, const ChildResult& result)
+{
+    if (result.firstErrorLine.empty())
+        return report(program + " failed with status " + std::to_string(result.status),
+                      result.status);
+    return report(withoutContext(result.firstErrorLine), result.status);
+}
+
+std::string currentFolder()
+{
+    std::string folder(4096, '\0');
+    while (!getcwd(folder.data(), folder.size())) {
+        if (errno != ERANGE)
+            throw std::system_error(errno, std::generic_category(), "getcwd");
+        folder.resize(folder.size() * 2);
+    }
+    folder.resize(std::strlen(folder.c_str()));
+    return folder;
+}
+
+class Run
+{
+public:
+    Run(const LegacyRequest& request, std::string ffmpeg)
+        : m_request(request), m_ffmpeg(std::move(ffmpeg)),
+          m_input(absolutePath(currentFolder(), request.input)),
+          m_output(absolutePath(currentFolder(), request.output),
+                   isPictureSequenceOutput(request.output, request.format.value_or("")))
+    {
+    }
+
+    bool writesOverInput() const { return m_output.isSameFileAs(m_input); }
+
+    int makePictures()
+    {
+        const ChildResult run = runFfmpeg(pictureArguments(m_request, m_input, m_output.temporaryPath()));
+        if (run.status != 0)
+            return reportChildFailure("ffmpeg", run);
+        if (!m_output.hasContent()) {
+            // FFmpeg succeeds without a picture when the source ends before the time asked.
+            const ChildResult lastPicture = runFfmpeg(
+                lastPictureArguments(m_request, m_input, m_output.temporaryFirstFile()));
+            if (lastPicture.status != 0)
+                return reportChildFailure("ffmpeg", lastPicture);
+        }
+        return finish();
+    }
+
+    int makeMovie()
+    {
+        const std::string ffprobe = findOnPath("ffprobe");
+        if (ffprobe.empty())
+            return report("ffprobe not found", programMissing);
+        const ChildResult listing =
+            runChild(ffprobe, streamListArguments(localFileUrl(m_input)), StandardOutput::Capture);
+        if (listing.status != 0)
+            return reportChildFailure("ffprobe", listing);
+        const SourceStreams streams = parseStreamList(listing.output);
+        if (!streams.video)
+            return report("no video stream");
+        const ChildResult run = runFfmpeg(movieArguments(
+            m_request, m_input, m_output.temporaryPath(), *streams.video, streams.audio));
+        if (run.status != 0)
+            return reportChildFailure("ffmpeg", run);
+        if (m_output.hasContent() && m_request.muxVideoKbps) {
+            const std::string problem = setProfileVideoRate(
+                m_output.temporaryPath(), static_cast<std::uint32_t>(*m_request.muxVideoKbps));
+            if (!problem.empty())
+                return report(problem);
+        }
+        return finish();
+    }
+
+private:
+    ChildResult runFfmpeg(const std::vector<std::string>& arguments) const
+    {
+        return runChild(m_ffmpeg, arguments, StandardOutput::Inherit);
+    }
+
+    int finish()
+    {
+        if (!m_output.hasContent())
+            return report("ffmpeg wrote no output");
+        if (!m_output.commit())
+            return report(m_request.output + ": " + std::strerror(errno));
+        return 0;
+    }
+
+    const LegacyRequest& m_request;
+    std::string m_ffmpeg;
+    std::string m_input;
+    OutputFile m_output;
+};
+
+} // namespace
+
+int runAv(const std::vector<std::string>& arguments)
+{
+    LegacyRequest request;
+    try {
+        request = parseLegacyCommandLine(arguments);
+    } catch (const UsageError& error) {
+        return report(error.what(), usageError);
+    }
+    const std::string ffmpeg = findOnPath("ffmpeg");
+    if (ffmpeg.empty())
+        return report("ffmpeg not found", programMissing);
+    try {
+        Run run(request, ffmpeg);
+        if (run.writesOverInput())
+            return report("the output " + request.output + " is the input file");
+        const bool pictures = isPictureSequenceOutput(request.output, request.format.value_or(""));
+        return pictures ? run.makePictures() : run.makeMovie();
+    } catch (const std::system_error& error) {
+        return report(error.what());
+    }
+}

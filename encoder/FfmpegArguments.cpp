@@ -1,0 +1,135 @@
+#include "FfmpegArguments.h"
+
+#include "FilePaths.h"
+#include "TitleText.h"
+
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+void add(Arguments& arguments, std::initializer_list<std::string> more)
+{
+    arguments.insert(arguments.end(), more);
+}
+
+template <typename T>
+void addIfSet(Arguments& arguments, const std::string& option, const std::optional<T>& value)
+{
+    if (!value)
+        return;
+    if constexpr (std::is_same_v<T, std::string>)
+        add(arguments, {option, *value});
+    else
+        add(arguments, {option, std::to_string(*value)});
+}
+
+std::string kbitPerSecond(int value)
+{
+    return std::to_string(value) + "k";
+}
+
+// Codec names of the old encoder that today's FFmpeg spells differently.
+std::string videoCodecName(const std::string& name)
+{
+    return name == "xvid" ? "libxvid" : name;
+}
+
+Arguments commonStart(const LegacyRequest& request, const std::string& input)
+{
+    Arguments arguments{"-hide_banner", "-nostdin", "-nostats", "-loglevel", "error", "-y"};
+    addIfSet(arguments, "-ss", request.inputSeek);
+    add(arguments, {"-i", localFileUrl(input)});
+    return arguments;
+}
+
+// Picture options, in the old units, and the format; the caller adds the frame choice.
+void addPictureOptions(Arguments& arguments, const LegacyRequest& request)
+{
+    std::string videoFlags;
+    if (request.bitExact)
+        videoFlags += "+bitexact";
+    if (request.fourMotionVectors)
+        videoFlags += "+mv4";
+    if (!videoFlags.empty())
+        add(arguments, {"-flags:v", videoFlags});
+    if (request.videoCodec)
+        add(arguments, {"-c:v", videoCodecName(*request.videoCodec)});
+    addIfSet(arguments, "-g", request.keyframeInterval);
+    addIfSet(arguments, "-s", request.frameSize);
+    addIfSet(arguments, "-r", request.frameRate);
+    if (request.videoKbps)
+        add(arguments, {"-b:v", kbitPerSecond(*request.videoKbps)});
+    addIfSet(arguments, "-aspect", request.aspect);
+}
+
+void addSoundOptions(Arguments& arguments, const LegacyRequest& request)
+{
+    // Only the codec's bit-exact mode: the format's one makes FFmpeg leave out an entry of
+    // the PSP title box while still counting it.
+    if (request.bitExact)
+        add(arguments, {"-flags:a", "+bitexact"});
+    addIfSet(arguments, "-c:a", request.audioCodec);
+    addIfSet(arguments, "-ac", request.channels);
+    if (request.audioKbps)
+        add(arguments, {"-b:a", kbitPerSecond(*request.audioKbps)});
+    addIfSet(arguments, "-ar", request.sampleRate);
+    if (request.volumePercent && *request.volumePercent != 100)
+        add(arguments, {"-af", "volume=" + std::to_string(*request.volumePercent) + "/100"});
+}
+
+void addFileOptions(Arguments& arguments, const LegacyRequest& request)
+{
+    if (request.title)
+        add(arguments, {"-metadata", "title=" + pspTitle(*request.title)});
+    addIfSet(arguments, "-f", request.format);
+    if (request.videoStats)
+        add(arguments, {"-vstats", "-vstats_version", "1"});
+}
+
+} // namespace
+
+Arguments movieArguments(const LegacyRequest& request, const std::string& input,
+                         const std::string& output, int videoStream,
+                         std::optional<int> audioStream)
+{
+    Arguments arguments = commonStart(request, input);
+    if (!audioStream)
+        add(arguments, {"-f", "lavfi", "-i", "anullsrc"});
+    add(arguments, {"-map", "0:" + std::to_string(videoStream), "-map",
+                    audioStream ? "0:" + std::to_string(*audioStream) : "1:0"});
+    // The silent track has no end of its own.
+    if (!audioStream)
+        add(arguments, {"-shortest"});
+    addIfSet(arguments, "-frames:v", request.videoFrames);
+    addIfSet(arguments, "-ss", request.outputSeek);
+    addIfSet(arguments, "-t", request.duration);
+    addPictureOptions(arguments, request);
+    addSoundOptions(arguments, request);
+    addFileOptions(arguments, request);
+    arguments.push_back(localFileUrl(output));
+    return arguments;
+}
+
+Arguments pictureArguments(const LegacyRequest& request, const std::string& input,
+                           const std::string& output)
+{
+    Arguments arguments = commonStart(request, input);
+    addIfSet(arguments, "-frames:v", request.videoFrames);
+    addIfSet(arguments, "-ss", request.outputSeek);
+    addIfSet(arguments, "-t", request.duration);
+    addPictureOptions(arguments, request);
+    addFileOptions(arguments, request);
+    arguments.push_back(localFileUrl(output));
+    return arguments;
+}
+
+Arguments lastPictureArguments(const LegacyRequest& request, const std::string& input,
+                               const std::string& outputFile)
+{
+    // Every picture overwrites the one file, so the last one stays.
+    Arguments arguments = commonStart(request, input);
+    addPictureOptions(arguments, request);
+    addFileOptions(arguments, request);
+    add(arguments, {"-update", "1", localFileUrl(outputFile)});
+    return arguments;
+}

@@ -1,0 +1,259 @@
+#include "LegacyCommandLine.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <string_view>
+#include <variant>
+
+namespace {
+
+enum class ValueKind
+{
+    None,
+    AnyText,
+    Name,
+    Count,
+    Level,
+    Rate,
+    Size,
+    Aspect,
+    Time
+};
+
+// The field an option sets; -y sets none, and -ss picks its field by its position.
+using Target = std::variant<std::monostate, bool LegacyRequest::*, std::optional<int> LegacyRequest::*,
+                            std::optional<std::string> LegacyRequest::*>;
+
+struct OptionSpec
+{
+    std::string_view name;
+    ValueKind kind;
+    Target target;
+};
+
+// Whole numbers above this are no sensible rate, size or count and would overflow later.
+constexpr int largestNumber = 100'000'000;
+
+bool isDigits(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(),
+                                        [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::optional<int> wholeNumber(std::string_view text)
+{
+    if (!isDigits(text))
+        return std::nullopt;
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value > largestNumber)
+        return std::nullopt;
+    return value;
+}
+
+bool isPositiveNumber(std::string_view text)
+{
+    const auto value = wholeNumber(text);
+    return value && *value > 0;
+}
+
+// Digits with an optional fraction after a point; a comma counts as a point because the
+// caller writes frame rates with the decimal separator of the user's regional settings.
+std::optional<std::string> decimalNumber(std::string_view text)
+{
+    const auto separator = text.find_first_of(".,");
+    if (separator == std::string_view::npos)
+        return isDigits(text) ? std::optional<std::string>(text) : std::nullopt;
+    const auto whole = text.substr(0, separator);
+    const auto fraction = text.substr(separator + 1);
+    if (!isDigits(whole) || !isDigits(fraction))
+        return std::nullopt;
+    return std::string(whole) + "." + std::string(fraction);
+}
+
+bool isAboveZero(const std::string& decimal)
+{
+    return decimal.find_first_not_of("0.") != std::string::npos;
+}
+
+bool isTime(std::string_view text)
+{
+    // Seconds ("3", "0.001") or [HH:]MM:SS with an optional fraction of a second.
+    const auto point = text.find('.');
+    const auto clock = text.substr(0, point);
+    if (point != std::string_view::npos && !isDigits(text.substr(point + 1)))
+        return false;
+    const auto firstColon = clock.find(':');
+    if (firstColon == std::string_view::npos)
+        return isDigits(clock);
+    const auto lastColon = clock.rfind(':');
+    const auto seconds = clock.substr(lastColon + 1);
+    const auto minutes = clock.substr(firstColon + 1, lastColon - firstColon - 1);
+    const auto leading = clock.substr(0, firstColon);
+    if (firstColon == lastColon)
+        return isDigits(leading) && isDigits(seconds) && seconds.size() <= 2;
+    return isDigits(leading) && isDigits(minutes) && minutes.size() <= 2 && isDigits(seconds) &&
+           seconds.size() <= 2;
+}
+
+std::string quoted(std::string_view text)
+{
+    return "'" + std::string(text) + "'";
+}
+
+std::string checkedValue(const OptionSpec& option, const std::string& value)
+{
+    const std::string name(option.name);
+    switch (option.kind) {
+    case ValueKind::None:
+        break;
+    case ValueKind::AnyText:
+        // A title may be empty or hold anything, blanks and quotes included.
+        return value;
+    case ValueKind::Name:
+        if (value.empty())
+            throw UsageError(name + " needs a value");
+        return value;
+    case ValueKind::Count:
+        if (!isPositiveNumber(value))
+            throw UsageError(name + " needs a whole number above 0, not " + quoted(value));
+        return value;
+    case ValueKind::Level:
+        if (!wholeNumber(value))
+            throw UsageError(name + " needs a whole number, not " + quoted(value));
+        return value;
+    case ValueKind::Rate:
+        if (const auto rate = decimalNumber(value); rate && isAboveZero(*rate))
+            return *rate;
+        throw UsageError(name + " needs a frame rate such as 29.97, not " + quoted(value));
+    case ValueKind::Size: {
+        const auto x = value.find('x');
+        if (x != std::string::npos && isPositiveNumber(std::string_view(value).substr(0, x)) &&
+            isPositiveNumber(std::string_view(value).substr(x + 1)))
+            return value;
+        throw UsageError(name + " needs a frame size such as 320x240, not " + quoted(value));
+    }
+    case ValueKind::Aspect: {
+        const auto colon = value.find(':');
+        if (colon != std::string::npos
+                ? isPositiveNumber(std::string_view(value).substr(0, colon)) &&
+                      isPositiveNumber(std::string_view(value).substr(colon + 1))
+                : decimalNumber(value) && isAboveZero(*decimalNumber(value)))
+            return colon != std::string::npos ? value : *decimalNumber(value);
+        throw UsageError(name + " needs an aspect ratio such as 4:3, not " + quoted(value));
+    }
+    case ValueKind::Time:
+        if (isTime(value))
+            return value;
+        throw UsageError(name + " needs a time such as 3 or 00:00:03.5, not " + quoted(value));
+    }
+    return value;
+}
+
+using R = LegacyRequest;
+
+const std::array<OptionSpec, 21> options{{
+    {"-bitexact", ValueKind::None, &R::bitExact},
+    {"-4mv", ValueKind::None, &R::fourMotionVectors},
+    {"-vstats", ValueKind::None, &R::videoStats},
+    // av never asks before replacing a file, so -y changes nothing.
+    {"-y", ValueKind::None, {}},
+    {"-title", ValueKind::AnyText, &R::title},
+    {"-vcodec", ValueKind::Name, &R::videoCodec},
+    {"-acodec", ValueKind::Name, &R::audioCodec},
+    {"-f", ValueKind::Name, &R::format},
+    {"-g", ValueKind::Count, &R::keyframeInterval},
+    {"-vframes", ValueKind::Count, &R::videoFrames},
+    {"-b", ValueKind::Count, &R::videoKbps},
+    {"-ab", ValueKind::Count, &R::audioKbps},
+    {"-ac", ValueKind::Count, &R::channels},
+    {"-ar", ValueKind::Count, &R::sampleRate},
+    {"-muxvb", ValueKind::Count, &R::muxVideoKbps},
+    {"-vol", ValueKind::Level, &R::volumePercent},
+    {"-r", ValueKind::Rate, &R::frameRate},
+    {"-s", ValueKind::Size, &R::frameSize},
+    {"-aspect", ValueKind::Aspect, &R::aspect},
+    {"-t", ValueKind::Time, &R::duration},
+    {"-ss", ValueKind::Time, {}},
+}};
+
+void apply(LegacyRequest& request, const Target& target, const std::string& value)
+{
+    struct Setter
+    {
+        LegacyRequest& request;
+        const std::string& value;
+        void operator()(std::monostate) const {}
+        void operator()(bool LegacyRequest::*flag) const { request.*flag = true; }
+        void operator()(std::optional<int> LegacyRequest::*number) const
+        {
+            request.*number = *wholeNumber(value);
+        }
+        void operator()(std::optional<std::string> LegacyRequest::*text) const
+        {
+            request.*text = value;
+        }
+    };
+    std::visit(Setter{request, value}, target);
+}
+
+const OptionSpec* findOption(std::string_view name)
+{
+    const auto found = std::find_if(options.begin(), options.end(),
+                                    [name](const OptionSpec& o) { return o.name == name; });
+    return found == options.end() ? nullptr : &*found;
+}
+
+bool looksLikeOption(const std::string& argument)
+{
+    return argument.size() > 1 && argument.front() == '-';
+}
+
+} // namespace
+
+LegacyRequest parseLegacyCommandLine(const std::vector<std::string>& arguments)
+{
+    LegacyRequest request;
+    bool inputSeen = false;
+    std::vector<std::string> freeArguments;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (!looksLikeOption(argument)) {
+            freeArguments.push_back(argument);
+            continue;
+        }
+        if (argument == "-i") {
+            if (i + 1 >= arguments.size() || arguments[i + 1].empty())
+                throw UsageError("-i needs a file name");
+            if (inputSeen)
+                throw UsageError("only one input file (-i) can be given");
+            request.input = arguments[++i];
+            inputSeen = true;
+            continue;
+        }
+        const OptionSpec* option = findOption(argument);
+        if (!option)
+            throw UsageError("unknown option " + quoted(argument));
+        if (option->kind == ValueKind::None) {
+            apply(request, option->target, {});
+            continue;
+        }
+        if (i + 1 >= arguments.size())
+            throw UsageError(argument + " needs a value");
+        const std::string value = checkedValue(*option, arguments[++i]);
+        if (argument == "-ss")
+            (inputSeen ? request.outputSeek : request.inputSeek) = value;
+        else
+            apply(request, option->target, value);
+    }
+    if (!inputSeen)
+        throw UsageError("no input file (-i)");
+    if (freeArguments.empty() || freeArguments.back().empty())
+        throw UsageError("no output file");
+    if (freeArguments.size() > 1)
+        throw UsageError("unexpected argument " + quoted(freeArguments.front()) +
+                         " (only the last one names the output file)");
+    request.output = freeArguments.back();
+    return request;
+}

@@ -1,0 +1,87 @@
+#include "PspProfileBox.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <string_view>
+#include <unistd.h>
+
+namespace {
+
+// The profile box is a few hundred bytes long and comes second in the file.
+constexpr std::size_t headSize = 4096;
+constexpr std::size_t uuidHeaderSize = 24;          // size, "uuid", "PROF", 12 bytes of id
+constexpr std::size_t profileEntriesStart = 32;     // then version and flags, entry count
+constexpr std::size_t videoRateInVideoEntry = 28;   // size, "VPRF", 4 words, then the rates
+constexpr std::size_t videoRatesEnd = videoRateInVideoEntry + 8;
+
+std::uint32_t bigEndian32(std::span<const unsigned char> bytes, std::size_t at)
+{
+    return std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 |
+           std::uint32_t(bytes[at + 2]) << 8 | std::uint32_t(bytes[at + 3]);
+}
+
+bool hasTag(std::span<const unsigned char> bytes, std::size_t at, std::string_view tag)
+{
+    return at + tag.size() <= bytes.size() &&
+           std::memcmp(bytes.data() + at, tag.data(), tag.size()) == 0;
+}
+
+} // namespace
+
+std::optional<std::size_t> profileVideoRateOffset(std::span<const unsigned char> head)
+{
+    if (head.size() < 8 || !hasTag(head, 4, "ftyp"))
+        return std::nullopt;
+    const std::size_t profile = bigEndian32(head, 0);
+    if (profile + uuidHeaderSize > head.size() || !hasTag(head, profile + 4, "uuid") ||
+        !hasTag(head, profile + 8, "PROF"))
+        return std::nullopt;
+    const std::size_t profileEnd = profile + bigEndian32(head, profile);
+    if (profileEnd > head.size())
+        return std::nullopt;
+    for (std::size_t entry = profile + profileEntriesStart; entry + 8 <= profileEnd;) {
+        const std::size_t entrySize = bigEndian32(head, entry);
+        if (entrySize < 8 || entry + entrySize > profileEnd)
+            return std::nullopt;
+        if (hasTag(head, entry + 4, "VPRF"))
+            return entrySize >= videoRatesEnd
+                       ? std::optional<std::size_t>(entry + videoRateInVideoEntry)
+                       : std::nullopt;
+        entry += entrySize;
+    }
+    return std::nullopt;
+}
+
+std::string setProfileVideoRate(const std::string& path, std::uint32_t kbitPerSecond)
+{
+    const int file = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (file < 0)
+        return std::strerror(errno);
+    std::array<unsigned char, headSize> head{};
+    const ssize_t read = pread(file, head.data(), head.size(), 0);
+    const auto offset =
+        read > 0 ? profileVideoRateOffset(std::span(head).first(static_cast<std::size_t>(read)))
+                 : std::nullopt;
+    std::string problem;
+    if (!offset) {
+        problem = "the output holds no PSP profile box";
+    } else {
+        std::array<unsigned char, 8> rates{};
+        for (std::size_t i = 0; i < rates.size(); i += 4) {
+            rates[i] = static_cast<unsigned char>(kbitPerSecond >> 24);
+            rates[i + 1] = static_cast<unsigned char>(kbitPerSecond >> 16);
+            rates[i + 2] = static_cast<unsigned char>(kbitPerSecond >> 8);
+            rates[i + 3] = static_cast<unsigned char>(kbitPerSecond);
+        }
+        const ssize_t written = pwrite(file, rates.data(), rates.size(), static_cast<off_t>(*offset));
+        if (written < 0)
+            problem = std::strerror(errno);
+        else if (written != static_cast<ssize_t>(rates.size()))
+            problem = "the PSP profile box could not be written";
+    }
+    if (close(file) != 0 && problem.empty())
+        problem = std::strerror(errno);
+    return problem;
+}
