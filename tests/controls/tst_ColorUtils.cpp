@@ -12,7 +12,8 @@ class TestColorUtils : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { QApplication::setPalette(QPalette()); }
+    void initTestCase() { FOriginalPalette = QApplication::palette(); }
+    void cleanup() { QApplication::setPalette(FOriginalPalette); }
 
     void roundHalfEven_data();
     void roundHalfEven();
@@ -31,6 +32,9 @@ private slots:
     void unknownSystemColorIsBlack_data();
     void unknownSystemColorIsBlack();
     void plainColorIsItsOwnRgb();
+
+private:
+    QPalette FOriginalPalette;
 };
 
 void TestColorUtils::roundHalfEven_data()
