@@ -75,23 +75,18 @@ public:
             return reportChildFailure("ffmpeg", run);
         if (!m_output.hasContent()) {
             // FFmpeg succeeds without a picture when the source ends before the time asked.
-            const ChildResult lastPicture = runFfmpeg(
-                lastPictureArguments(m_request, m_input, m_output.temporaryFirstFile()));
-            if (lastPicture.status != 0)
-                return reportChildFailure("ffmpeg", lastPicture);
+            const int status = makeLastPicture();
+            if (status != 0)
+                return status;
         }
         return finish();
     }
 
     int makeMovie()
     {
-        const std::string ffprobe = findOnPath("ffprobe");
-        if (ffprobe.empty())
-            return report("ffprobe not found", programMissing);
-        const ChildResult listing =
-            runChild(ffprobe, streamListArguments(localFileUrl(m_input)), StandardOutput::Capture);
-        if (listing.status != 0)
-            return reportChildFailure("ffprobe", listing);
+        ChildResult listing;
+        if (const int status = runFfprobe(streamListArguments(localFileUrl(m_input)), listing))
+            return status;
         const SourceStreams streams = parseStreamList(listing.output);
         if (!streams.video)
             return report("no video stream");
@@ -109,6 +104,29 @@ public:
     }
 
 private:
+    int makeLastPicture()
+    {
+        ChildResult counted;
+        if (const int status = runFfprobe(frameCountArguments(localFileUrl(m_input)), counted))
+            return status;
+        const auto frames = parseFrameCount(counted.output);
+        if (!frames)
+            return report("no picture in the source");
+        const ChildResult run = runFfmpeg(
+            lastPictureArguments(m_request, m_input, m_output.temporaryPath(), *frames - 1));
+        return run.status == 0 ? 0 : reportChildFailure("ffmpeg", run);
+    }
+
+    // Runs ffprobe, capturing what it prints; a non-zero status when that failed.
+    int runFfprobe(const std::vector<std::string>& arguments, ChildResult& result) const
+    {
+        const std::string ffprobe = findOnPath("ffprobe");
+        if (ffprobe.empty())
+            return report("ffprobe not found", programMissing);
+        result = runChild(ffprobe, arguments, StandardOutput::Capture);
+        return result.status == 0 ? 0 : reportChildFailure("ffprobe", result);
+    }
+
     ChildResult runFfmpeg(const std::vector<std::string>& arguments) const
     {
         return runChild(m_ffmpeg, arguments, StandardOutput::Inherit);

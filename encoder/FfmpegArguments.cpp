@@ -34,9 +34,14 @@ std::string videoCodecName(const std::string& name)
     return name == "xvid" ? "libxvid" : name;
 }
 
+Arguments quietStart()
+{
+    return {"-hide_banner", "-nostdin", "-nostats", "-loglevel", "error", "-y"};
+}
+
 Arguments commonStart(const LegacyRequest& request, const std::string& input)
 {
-    Arguments arguments{"-hide_banner", "-nostdin", "-nostats", "-loglevel", "error", "-y"};
+    Arguments arguments = quietStart();
     addIfSet(arguments, "-ss", request.inputSeek);
     add(arguments, {"-i", localFileUrl(input)});
     return arguments;
@@ -114,6 +119,7 @@ Arguments pictureArguments(const LegacyRequest& request, const std::string& inpu
                            const std::string& output)
 {
     Arguments arguments = commonStart(request, input);
+    add(arguments, {"-map", "0:v:0"});
     addIfSet(arguments, "-frames:v", request.videoFrames);
     addIfSet(arguments, "-ss", request.outputSeek);
     addIfSet(arguments, "-t", request.duration);
@@ -124,12 +130,15 @@ Arguments pictureArguments(const LegacyRequest& request, const std::string& inpu
 }
 
 Arguments lastPictureArguments(const LegacyRequest& request, const std::string& input,
-                               const std::string& outputFile)
+                               const std::string& output, int lastFrame)
 {
-    // Every picture overwrites the one file, so the last one stays.
-    Arguments arguments = commonStart(request, input);
+    // The picture is picked by its number rather than by writing every picture over one
+    // file, so that it is encoded alone, exactly as a picture found by its time would be.
+    Arguments arguments = quietStart();
+    add(arguments, {"-i", localFileUrl(input), "-map", "0:v:0", "-vf",
+                    "select=eq(n\\," + std::to_string(lastFrame) + ")", "-frames:v", "1"});
     addPictureOptions(arguments, request);
     addFileOptions(arguments, request);
-    add(arguments, {"-update", "1", localFileUrl(outputFile)});
+    arguments.push_back(localFileUrl(output));
     return arguments;
 }

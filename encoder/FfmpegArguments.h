@@ -15,11 +15,12 @@ std::vector<std::string> movieArguments(const LegacyRequest& request, const std:
                                         const std::string& output, int videoStream,
                                         std::optional<int> audioStream);
 
-// Pictures as asked: FFmpeg picks the picture stream itself.
+// Pictures as asked, from the source's first picture stream.
 std::vector<std::string> pictureArguments(const LegacyRequest& request, const std::string& input,
                                           const std::string& output);
 
-// The source's last picture into one file, for a source that ends before the time asked.
+// The last picture (number lastFrame, counted from 0) of the source's first picture
+// stream, for a source that ends before the time asked.
 std::vector<std::string> lastPictureArguments(const LegacyRequest& request,
                                               const std::string& input,
-                                              const std::string& outputFile);
+                                              const std::string& output, int lastFrame);

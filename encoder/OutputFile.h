@@ -15,8 +15,6 @@ public:
 
     // The name FFmpeg writes to, a pattern for a picture sequence.
     const std::string& temporaryPath() const { return m_temporaryPath; }
-    // The one file FFmpeg writes first: the temporary file, or the first frame's file.
-    std::string temporaryFirstFile() const;
     bool hasContent() const;
     // True when the output, as it is now, is the same file as the one given.
     bool isSameFileAs(const std::string& path) const;
@@ -24,6 +22,8 @@ public:
     bool commit();
 
 private:
+    // The one file FFmpeg writes first: the temporary file, or the first frame's file.
+    std::string temporaryFirstFile() const;
     void removeTemporaryFiles() const;
 
     std::string m_finalPath;

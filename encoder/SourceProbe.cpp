@@ -1,6 +1,20 @@
 #include "SourceProbe.h"
 
+#include <charconv>
 #include <sstream>
+
+namespace {
+
+std::optional<int> wholeNumber(const std::string& text)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
 
 std::vector<std::string> streamListArguments(const std::string& inputUrl)
 {
@@ -23,16 +37,26 @@ SourceStreams parseStreamList(const std::string& listing)
         if (!std::getline(fields, index, ',') || !std::getline(fields, type, ','))
             continue;
         std::getline(fields, coverPicture, ',');
-        int number = 0;
-        try {
-            number = std::stoi(index);
-        } catch (const std::exception&) {
+        const auto number = wholeNumber(index);
+        if (!number)
             continue;
-        }
         if (type == "video" && coverPicture != "1" && !streams.video)
-            streams.video = number;
+            streams.video = *number;
         else if (type == "audio" && !streams.audio)
-            streams.audio = number;
+            streams.audio = *number;
     }
     return streams;
+}
+
+std::vector<std::string> frameCountArguments(const std::string& inputUrl)
+{
+    return {"-v",           "error", "-select_streams", "v:0", "-count_frames",
+            "-show_entries", "stream=nb_read_frames", "-of", "csv=p=0", inputUrl};
+}
+
+std::optional<int> parseFrameCount(const std::string& listing)
+{
+    std::string firstLine = listing.substr(0, listing.find('\n'));
+    const auto count = wholeNumber(firstLine);
+    return count && *count > 0 ? count : std::nullopt;
 }

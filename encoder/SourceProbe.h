@@ -17,3 +17,10 @@ struct SourceStreams
 std::vector<std::string> streamListArguments(const std::string& inputUrl);
 
 SourceStreams parseStreamList(const std::string& listing);
+
+// The arguments that make ffprobe decode the source's first picture stream and print how
+// many pictures it holds.
+std::vector<std::string> frameCountArguments(const std::string& inputUrl);
+
+// The count printed by ffprobe; nothing for a source without pictures.
+std::optional<int> parseFrameCount(const std::string& listing);

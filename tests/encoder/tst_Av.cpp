@@ -1,0 +1,500 @@
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <cmath>
+
+// Runs the built encoder on small clips made here with the real FFmpeg and checks what it
+// writes with ffprobe and by reading the PSP boxes back from the file.
+namespace {
+
+const QString avProgram = QStringLiteral(AV_PROGRAM);
+constexpr int runTimeoutMs = 120'000;
+
+struct Finished
+{
+    int status = -1;
+    QString lastErrorLine;
+    QByteArray errors;
+};
+
+// The settings the application puts into its conversion command line.
+struct Settings
+{
+    QString size = "320x240";
+    QString rate = "15.00";
+    int videoKbps = 576;
+    QString aspect = "4:3";
+    int channels = 2;
+    int audioKbps = 128;
+    int sampleRate = 44100;
+    QString title = "Holiday";
+    int volume = 100;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Settings)
+
+namespace {
+
+QStringList conversionArguments(const QString& source, const Settings& s, const QString& output)
+{
+    return {"-i", source, "-bitexact", "-vcodec", "xvid", "-g", "300", "-4mv",
+            "-s", s.size, "-r", s.rate, "-b", QString::number(s.videoKbps), "-acodec", "aac",
+            "-aspect", s.aspect, "-ac", QString::number(s.channels), "-ab",
+            QString::number(s.audioKbps), "-ar", QString::number(s.sampleRate), "-title", s.title,
+            "-vol", QString::number(s.volume), "-f", "psp", "-muxvb", "768", "-vstats", output};
+}
+
+QStringList thumbnailArguments(const QString& source)
+{
+    return {"-vframes", "1", "-i", source, "-ss", "3", "-t", "0.001", "-y", "thumb%d.jpg"};
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    file.write(bytes);
+}
+
+quint32 bigEndian32(const QByteArray& bytes, qsizetype at)
+{
+    return qFromBigEndian<quint32>(bytes.constData() + at);
+}
+
+quint16 bigEndian16(const QByteArray& bytes, qsizetype at)
+{
+    return qFromBigEndian<quint16>(bytes.constData() + at);
+}
+
+// The two rate fields of a profile entry ("APRF" audio, "VPRF" video) of the PSP profile box.
+QPair<quint32, quint32> profileRates(const QByteArray& file, const char* entry)
+{
+    const qsizetype profile = file.indexOf("PROF");
+    const qsizetype at = file.indexOf(entry, profile);
+    if (profile != 28 + 8 || at < 0 || at > 512)
+        return {0, 0};
+    return {bigEndian32(file, at + 24), bigEndian32(file, at + 28)};
+}
+
+struct TitleBox
+{
+    bool consistent = true;
+    std::optional<QString> title;
+};
+
+// Reads every MTDT box: its entry count must match the entries it holds, and the entry of
+// type 1 holds the title in UTF-16 with a closing zero.
+TitleBox readTitle(const QByteArray& file)
+{
+    TitleBox result;
+    for (qsizetype at = file.indexOf("MTDT"); at >= 4; at = file.indexOf("MTDT", at + 4)) {
+        const qsizetype end = at - 4 + bigEndian32(file, at - 4);
+        const int count = bigEndian16(file, at + 4);
+        int entries = 0;
+        qsizetype entry = at + 6;
+        while (entry + 10 <= end) {
+            const quint16 size = bigEndian16(file, entry);
+            if (size < 10)
+                break;
+            if (bigEndian32(file, entry + 2) == 1) {
+                QString title;
+                for (qsizetype c = entry + 10; c + 1 < entry + size; c += 2)
+                    title += QChar(bigEndian16(file, c));
+                result.title = title.chopped(title.endsWith(QChar(0)) ? 1 : 0);
+            }
+            entry += size;
+            ++entries;
+        }
+        result.consistent = result.consistent && entries == count && entry == end;
+    }
+    return result;
+}
+
+double frameRateValue(const QString& rational)
+{
+    const QStringList parts = rational.split('/');
+    return parts.size() == 2 ? parts[0].toDouble() / parts[1].toDouble() : rational.toDouble();
+}
+
+} // namespace
+
+class TestAv : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_root;
+    QString m_ffmpeg;
+    QString m_ffprobe;
+
+    QString sources() const { return m_root.filePath("sources"); }
+    QString source(const QString& name) const { return sources() + "/" + name; }
+
+    // A fresh folder for one run, like the application's work folder.
+    QString newFolder(const QString& name) const
+    {
+        const QString path = m_root.filePath(name);
+        QDir(path).removeRecursively();
+        QDir().mkpath(path);
+        return path;
+    }
+
+    Finished run(const QString& program, const QStringList& arguments, const QString& folder,
+                 const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) const
+    {
+        QProcess process;
+        process.setWorkingDirectory(folder);
+        process.setProcessEnvironment(environment);
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.start(program, arguments);
+        Finished finished;
+        if (!process.waitForFinished(runTimeoutMs) || process.exitStatus() != QProcess::NormalExit)
+            return finished;
+        finished.status = process.exitCode();
+        finished.errors = process.readAllStandardError();
+        const QList<QByteArray> lines = finished.errors.trimmed().split('\n');
+        finished.lastErrorLine = QString::fromUtf8(lines.last());
+        return finished;
+    }
+
+    Finished av(const QStringList& arguments, const QString& folder) const
+    {
+        return run(avProgram, arguments, folder);
+    }
+
+    void ffmpeg(const QStringList& arguments) const
+    {
+        const Finished made = run(m_ffmpeg, QStringList{"-hide_banner", "-loglevel", "error", "-y"} + arguments,
+                                  m_root.path());
+        QVERIFY2(made.status == 0, made.errors.constData());
+    }
+
+    QJsonObject probe(const QString& path) const
+    {
+        QProcess process;
+        process.start(m_ffprobe, {"-v", "error", "-show_format", "-show_streams", "-of", "json",
+                                  "file:" + path});
+        process.waitForFinished(runTimeoutMs);
+        return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+    }
+
+    double duration(const QString& path) const
+    {
+        return probe(path)["format"].toObject()["duration"].toString().toDouble();
+    }
+
+    // The loudness of a file's sound: "mean_volume" or "max_volume" in dB.
+    double loudness(const QString& path, const QString& measure) const
+    {
+        const Finished measured = run(m_ffmpeg, {"-hide_banner", "-nostdin", "-i", "file:" + path,
+                                                  "-af", "volumedetect", "-f", "null", "-"},
+                                      m_root.path());
+        const QRegularExpression pattern(measure + R"(: (-?[0-9.]+) dB)");
+        const auto match = pattern.match(QString::fromUtf8(measured.errors));
+        return match.hasMatch() ? match.captured(1).toDouble() : NAN;
+    }
+
+    // A conversion with the application's command line; the output already exists, so it
+    // must be replaced.
+    QString convert(const QString& source, const Settings& settings, const QString& outputName,
+                    Finished* finished = nullptr) const
+    {
+        const QString output = newFolder("out-" + QString::number(qHash(outputName))) + "/" + outputName;
+        writeFile(output, "an older file of that name");
+        const Finished done = av(conversionArguments(source, settings, output), sources());
+        if (finished)
+            *finished = done;
+        return output;
+    }
+
+    static QStringList namesWithOddLetters()
+    {
+        return {"my clip.avi", "quote\"d 'clip'.avi", "-lead.avi", "concat:missing.avi",
+                "vidéo ÅÄÖ.avi"};
+    }
+
+    QStringList writtenFiles(const QString& folder) const
+    {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_root.isValid());
+        m_ffmpeg = QStandardPaths::findExecutable("ffmpeg");
+        m_ffprobe = QStandardPaths::findExecutable("ffprobe");
+        if (m_ffmpeg.isEmpty() || m_ffprobe.isEmpty())
+            QFAIL("ffmpeg and ffprobe must be on the PATH (Debian package ffmpeg)");
+        QVERIFY(QFileInfo(avProgram).isExecutable());
+        QDir().mkpath(sources());
+
+        const QString picture = "testsrc2=size=352x288:rate=25:duration=4";
+        const QString shortPicture = "testsrc2=size=352x288:rate=25:duration=2";
+        const QString tone = "sine=frequency=440:sample_rate=44100:duration=4";
+        const QStringList lavfi{"-f", "lavfi", "-i"};
+        ffmpeg(lavfi + QStringList{picture} + lavfi + QStringList{tone} +
+               QStringList{"-c:v", "mpeg4", "-q:v", "3", "-c:a", "libmp3lame", source("clip.avi")});
+        ffmpeg(lavfi + QStringList{picture} + lavfi + QStringList{tone} +
+               QStringList{"-c:v", "mpeg2video", "-q:v", "3", "-c:a", "mp2", "-f", "vob",
+                           source("clip.mpg")});
+        ffmpeg(lavfi + QStringList{picture} + lavfi + QStringList{tone} +
+               QStringList{"-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac",
+                           source("clip.mp4")});
+        ffmpeg(lavfi + QStringList{picture} + lavfi + QStringList{tone} +
+               QStringList{"-c:v", "h263", "-q:v", "3", "-c:a", "aac", "-ar", "22050",
+                           source("clip.3gp")});
+        ffmpeg(lavfi + QStringList{picture} + lavfi + QStringList{tone} +
+               QStringList{"-c:v", "mjpeg", "-q:v", "5", "-c:a", "pcm_s16le", source("clip.mov")});
+        ffmpeg(lavfi + QStringList{picture} +
+               QStringList{"-c:v", "libx264", "-preset", "ultrafast", source("noaudio.mp4")});
+        ffmpeg(lavfi + QStringList{picture} + lavfi + QStringList{tone} + lavfi +
+               QStringList{"anullsrc=sample_rate=44100", "-map", "0", "-map", "1", "-map", "2",
+                           "-t", "4", "-c:v", "mpeg4", "-c:a", "aac", source("twoaudio.mov")});
+        ffmpeg(lavfi + QStringList{shortPicture} + lavfi +
+               QStringList{"sine=duration=2", "-c:v", "mpeg4", "-c:a", "libmp3lame",
+                           source("short.avi")});
+        ffmpeg(lavfi + QStringList{tone, "-c:a", "libmp3lame", source("sound.mp3")});
+
+        QByteArray noise(64 * 1024, '\0');
+        QRandomGenerator generator(20240101);
+        for (char& byte : noise)
+            byte = static_cast<char>(generator.bounded(256));
+        writeFile(source("random.avi"), noise);
+        for (const QString& name : namesWithOddLetters())
+            QVERIFY(QFile::copy(source("clip.avi"), source(name)));
+    }
+
+    void convertsToWhatThePspPlays_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("outputName");
+        QTest::addColumn<Settings>("settings");
+        QTest::addColumn<QString>("expectedTitle");
+        QTest::addColumn<bool>("measureRates");
+
+        const Settings defaults;
+        QTest::newRow("AVI, application defaults")
+            << "clip.avi" << "clip.mp4" << defaults << "Holiday" << true;
+        Settings widescreen{"368x208", "29.97", 384, "16:9", 1, 64, 22050, "Déjà vu", 100};
+        QTest::newRow("MPEG program stream, widescreen, mono")
+            << "clip.mpg" << "clip.mp4" << widescreen << "Déjà vu" << true;
+        Settings film{"320x240", "24.00", 512, "4:3", 2, 96, 48000, "He said \"go\"", 100};
+        QTest::newRow("MP4 at 24 frames") << "clip.mp4" << "clip.mp4" << film << "He said \"go\"" << true;
+        Settings small{"160x120", "15.00", 256, "4:3", 1, 32, 24000, "Fun 😀", 100};
+        QTest::newRow("3GP, small, emoji in the title")
+            << "clip.3gp" << "clip.mp4" << small << "Fun \uFFFD" << true;
+        Settings untitled = defaults;
+        untitled.title.clear();
+        untitled.rate = "29.97";
+        QTest::newRow("QuickTime, no title") << "clip.mov" << "clip.mp4" << untitled << QString() << true;
+        QTest::newRow("no audio") << "noaudio.mp4" << "noaudio.mp4" << defaults << "Holiday" << false;
+        QTest::newRow("two audio tracks") << "twoaudio.mov" << "two.mp4" << defaults << "Holiday" << true;
+        QTest::newRow("2 seconds") << "short.avi" << "short.mp4" << defaults << "Holiday" << true;
+        for (const QString& name : namesWithOddLetters()) {
+            const QString output = QString(name).replace(".avi", ".mp4");
+            QTest::addRow("name %s", qPrintable(name)) << name << output << defaults << "Holiday" << true;
+        }
+    }
+
+    void convertsToWhatThePspPlays()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, outputName);
+        QFETCH(Settings, settings);
+        QFETCH(QString, expectedTitle);
+        QFETCH(bool, measureRates);
+
+        const QByteArray sourceBytes = fileBytes(this->source(source));
+        Finished finished;
+        const QString output = convert(source, settings, outputName, &finished);
+        QVERIFY2(finished.status == 0, finished.errors.constData());
+        QCOMPARE(fileBytes(this->source(source)), sourceBytes);
+        QCOMPARE(writtenFiles(QFileInfo(output).path()), QStringList{outputName});
+
+        const QJsonObject info = probe(output);
+        const QJsonObject format = info["format"].toObject();
+        QCOMPARE(format["tags"].toObject()["major_brand"].toString(), "MSNV");
+        const QJsonArray streams = info["streams"].toArray();
+        QCOMPARE(streams.size(), 2);
+        const QJsonObject video = streams[0].toObject();
+        const QJsonObject audio = streams[1].toObject();
+        QCOMPARE(video["codec_name"].toString(), "mpeg4");
+        QCOMPARE(video["profile"].toString(), "Simple Profile");
+        QCOMPARE(QString("%1x%2").arg(video["width"].toInt()).arg(video["height"].toInt()),
+                 settings.size);
+        QVERIFY(std::abs(frameRateValue(video["r_frame_rate"].toString()) - settings.rate.toDouble()) <
+                0.001);
+        QCOMPARE(video["display_aspect_ratio"].toString(), settings.aspect);
+        QCOMPARE(audio["codec_name"].toString(), "aac");
+        QCOMPARE(audio["profile"].toString(), "LC");
+        QCOMPARE(audio["sample_rate"].toString().toInt(), settings.sampleRate);
+        QCOMPARE(audio["channels"].toInt(), settings.channels);
+        const double sourceLength = duration(this->source(source));
+        QVERIFY2(std::abs(format["duration"].toString().toDouble() - sourceLength) < 0.3,
+                 qPrintable(format["duration"].toString()));
+        if (measureRates) {
+            const double videoRate = video["bit_rate"].toString().toDouble() / 1000;
+            const double audioRate = audio["bit_rate"].toString().toDouble() / 1000;
+            // The encoder's rate control has only a few seconds of picture to settle in.
+            QVERIFY2(std::abs(videoRate / settings.videoKbps - 1) < 0.25, qPrintable(QString::number(videoRate)));
+            QVERIFY2(std::abs(audioRate / settings.audioKbps - 1) < 0.1, qPrintable(QString::number(audioRate)));
+        }
+
+        const QByteArray bytes = fileBytes(output);
+        const TitleBox title = readTitle(bytes);
+        QVERIFY(title.consistent);
+        QCOMPARE(title.title.has_value(), !expectedTitle.isEmpty());
+        if (title.title)
+            QCOMPARE(*title.title, expectedTitle);
+        QCOMPARE(profileRates(bytes, "VPRF"), qMakePair(quint32(768), quint32(768)));
+        QCOMPARE(profileRates(bytes, "APRF"),
+                 qMakePair(quint32(settings.audioKbps), quint32(settings.audioKbps)));
+        QVERIFY(!QDir(sources()).entryList({"vstats_*.log"}).isEmpty());
+    }
+
+    void volumeIsPercent()
+    {
+        Settings settings;
+        const double normal = loudness(convert("clip.avi", settings, "normal.mp4"), "mean_volume");
+        for (const int percent : {50, 300}) {
+            settings.volume = percent;
+            const double changed =
+                loudness(convert("clip.avi", settings, QString("vol%1.mp4").arg(percent)), "mean_volume");
+            const double expected = 20 * std::log10(percent / 100.0);
+            QVERIFY2(std::abs(changed - normal - expected) < 0.5,
+                     qPrintable(QString("%1 %2 %3").arg(percent).arg(normal).arg(changed)));
+        }
+    }
+
+    void soundComesFromTheFirstTrackOrIsSilent()
+    {
+        const Settings settings;
+        QVERIFY(loudness(convert("twoaudio.mov", settings, "first.mp4"), "max_volume") > -30);
+        QVERIFY(loudness(convert("noaudio.mp4", settings, "silent.mp4"), "max_volume") < -80);
+    }
+
+    void failedConversionLeavesNothing_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("audio only") << "sound.mp3" << "av: no video stream";
+        QTest::newRow("random bytes") << "random.avi" << "Invalid data found when processing input";
+        QTest::newRow("missing source") << "nothing.avi" << "No such file or directory";
+    }
+
+    void failedConversionLeavesNothing()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, reason);
+        const QString folder = newFolder("failed");
+        const QByteArray sourceBytes = fileBytes(this->source(source));
+        const Finished finished =
+            av(conversionArguments(source, Settings(), folder + "/out.mp4"), sources());
+        QVERIFY(finished.status > 0);
+        QVERIFY2(finished.lastErrorLine.startsWith("av: ") && finished.lastErrorLine.contains(reason),
+                 qPrintable(finished.lastErrorLine));
+        QCOMPARE(writtenFiles(folder), QStringList());
+        QCOMPARE(fileBytes(this->source(source)), sourceBytes);
+    }
+
+    void refusesToWriteOverItsInput()
+    {
+        const QString folder = newFolder("same");
+        QVERIFY(QFile::copy(source("clip.avi"), folder + "/clip.mp4"));
+        const QByteArray before = fileBytes(folder + "/clip.mp4");
+        const Finished finished = av(conversionArguments("clip.mp4", Settings(), folder + "/clip.mp4"), folder);
+        QCOMPARE(finished.status, 1);
+        QCOMPARE(finished.lastErrorLine, "av: the output " + folder + "/clip.mp4 is the input file");
+        QCOMPARE(fileBytes(folder + "/clip.mp4"), before);
+        QCOMPARE(writtenFiles(folder), QStringList{"clip.mp4"});
+    }
+
+    void thumbnailIsTheFrameThreeSecondsIn_data()
+    {
+        QTest::addColumn<QString>("source");
+        for (const QString& name : QStringList{"clip.avi", "clip.mpg", "clip.mp4", "clip.3gp", "clip.mov"} +
+                                       namesWithOddLetters())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+
+    void thumbnailIsTheFrameThreeSecondsIn()
+    {
+        QFETCH(QString, source);
+        const QString work = newFolder("thumbnail");
+        const Finished finished = av(thumbnailArguments(this->source(source)), work);
+        QVERIFY2(finished.status == 0, finished.errors.constData());
+        QCOMPARE(writtenFiles(work), QStringList{"thumb1.jpg"});
+
+        const QString reference = newFolder("reference") + "/frame.jpg";
+        ffmpeg({"-i", "file:" + this->source(source), "-ss", "3", "-frames:v", "1", reference});
+        QCOMPARE(fileBytes(work + "/thumb1.jpg"), fileBytes(reference));
+    }
+
+    void thumbnailOfAShortSourceIsItsLastFrame()
+    {
+        const QString work = newFolder("thumbnail");
+        const Finished finished = av(thumbnailArguments(source("short.avi")), work);
+        QVERIFY2(finished.status == 0, finished.errors.constData());
+        QCOMPARE(writtenFiles(work), QStringList{"thumb1.jpg"});
+
+        const QString reference = newFolder("reference") + "/last.jpg";
+        ffmpeg({"-i", source("short.avi"), "-vf", "select=eq(n\\,49)", "-frames:v", "1", reference});
+        QCOMPARE(fileBytes(work + "/thumb1.jpg"), fileBytes(reference));
+    }
+
+    void thumbnailWithoutPictureWritesNothing_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("audio only") << "sound.mp3";
+        QTest::newRow("random bytes") << "random.avi";
+    }
+
+    void thumbnailWithoutPictureWritesNothing()
+    {
+        QFETCH(QString, source);
+        const QString work = newFolder("thumbnail");
+        // An earlier thumbnail stays as it is.
+        writeFile(work + "/thumb1.jpg", "earlier");
+        const Finished finished = av(thumbnailArguments(this->source(source)), work);
+        QVERIFY(finished.status > 0);
+        QVERIFY2(finished.lastErrorLine.startsWith("av: "), qPrintable(finished.lastErrorLine));
+        QCOMPARE(writtenFiles(work), QStringList{"thumb1.jpg"});
+        QCOMPARE(fileBytes(work + "/thumb1.jpg"), QByteArray("earlier"));
+    }
+
+    void missingFfmpegEndsWithStatus127()
+    {
+        const QString emptyPath = newFolder("empty-path");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("PATH", emptyPath);
+        const QString work = newFolder("thumbnail");
+        const Finished finished =
+            run(avProgram, thumbnailArguments(source("clip.avi")), work, environment);
+        QCOMPARE(finished.status, 127);
+        QCOMPARE(finished.lastErrorLine, "av: ffmpeg not found");
+        QCOMPARE(writtenFiles(work), QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAv)
+#include "tst_Av.moc"
