@@ -16,10 +16,12 @@ constexpr int RedOf(TColor color)
 {
     return int(color & 0xff);
 }
+
 constexpr int GreenOf(TColor color)
 {
     return int(color >> 8 & 0xff);
 }
+
 constexpr int BlueOf(TColor color)
 {
     return int(color >> 16 & 0xff);
@@ -32,7 +34,6 @@ struct THsl
     double H = 0;
     double S = 0;
     double L = 0;
-    friend bool operator==(const THsl&, const THsl&) = default;
 };
 
 // The integer form: hue in 0..239, saturation and lightness in 0..240.
@@ -41,7 +42,6 @@ struct THslScaled
     int H = 0;
     int S = 0;
     int L = 0;
-    friend bool operator==(const THslScaled&, const THslScaled&) = default;
 };
 
 // One colour's channels before they are packed into a TColor. Outside 0..255
@@ -51,7 +51,6 @@ struct TRgbChannels
     int Red = 0;
     int Green = 0;
     int Blue = 0;
-    friend bool operator==(const TRgbChannels&, const TRgbChannels&) = default;
 };
 
 // Rounds to the nearest whole number, an exact half to the even neighbour.

@@ -224,6 +224,7 @@ QRect TFlatProgressBar::FillArea(int position) const
     const qint64 filled = qint64(Length() - 4) * (qint64(position) - FMin) / (qint64(FMax) - FMin);
     if (filled <= 0)
         return QRect();
+    // Only a Max below Min can ask for more than the bar holds.
     const int extent = int(std::min<qint64>(filled, Length()));
     if (FOrientation == TProgressBarOrientation::pbHorizontal)
         return QRect(2, 2, extent, height() - 4);
