@@ -344,11 +344,11 @@ void TPhotoThumbPanel::RenderThumbs()
     const int count = FThumbItems.count();
     // A panel narrower than one cell still has one column, so growth never divides by zero.
     FColumnCount = std::max(1, width() / ColumnPitch());
-    FRowCount = (height() + RowPitch() - 1) / RowPitch();
+    const int rowCount = (height() + RowPitch() - 1) / RowPitch();
 
     // The panel only ever grows. The rows counted above stay in use for this pass; the resize
     // makes the panel paint again, and that pass draws the rows this one could not reach.
-    if (qint64(FRowCount - 1) * FColumnCount < count)
+    if (qint64(rowCount - 1) * FColumnCount < count)
         resize(width(), (count + FColumnCount - 1) / FColumnCount * RowPitch() + kGap);
 
     if (FFrame.size() != size())
@@ -358,7 +358,7 @@ void TPhotoThumbPanel::RenderThumbs()
     FFrame.fill(kGroundColor);
 
     QPainter painter(&FFrame);
-    const int cellsDrawn = int(std::min<qint64>(count, qint64(FRowCount) * FColumnCount));
+    const int cellsDrawn = int(std::min<qint64>(count, qint64(rowCount) * FColumnCount));
     for (int index = 0; index < cellsDrawn; ++index) {
         const int row = index / FColumnCount;
         const int column = index % FColumnCount;

@@ -112,9 +112,8 @@ public:
     // Stores the value unchecked and redraws, also when the value does not change.
     void SetSelectedIndex(int value);
 
-    // Columns and rows of the last layout pass.
+    // Columns of the last layout pass; the hit test uses them.
     int ColumnCount() const { return FColumnCount; }
-    int RowCount() const { return FRowCount; }
 
     // Kept for the window layout only: the grid always uses gaps of 5 pixels and a grey ground.
     int HorizontalGap() const { return FHorizontalGap; }
@@ -166,7 +165,6 @@ private:
     bool FWrap = false;
     int FCellCount = 0;
     int FColumnCount = 0;
-    int FRowCount = 0;
     int FSelectedIndex = -1;
     int FHorizontalGap = 0;
     int FVerticalGap = 0;
