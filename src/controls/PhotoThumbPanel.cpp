@@ -357,6 +357,7 @@ void TPhotoThumbPanel::RenderThumbs()
         return;
     FFrame.fill(kGroundColor);
 
+    FStretchedPictures.resize(size_t(count));
     QPainter painter(&FFrame);
     const int cellsDrawn = int(std::min<qint64>(count, qint64(rowCount) * FColumnCount));
     for (int index = 0; index < cellsDrawn; ++index) {
@@ -368,17 +369,34 @@ void TPhotoThumbPanel::RenderThumbs()
     }
 }
 
-void TPhotoThumbPanel::DrawCell(QPainter& painter, int index, const QRect& cell) const
+void TPhotoThumbPanel::DrawCell(QPainter& painter, int index, const QRect& cell)
 {
-    // A plain stretch over the whole cell: whole rows and columns are kept or dropped, nothing
-    // is averaged, and the aspect ratio is not kept. An empty picture leaves the cell grey.
-    const QImage& picture = FThumbItems.Items(index).Bitmap();
-    if (!picture.isNull())
-        painter.drawImage(cell, picture);
+    // An empty picture leaves the cell grey.
+    if (!FThumbItems.Items(index).Bitmap().isNull())
+        painter.drawImage(cell.topLeft(), StretchedPicture(index, cell.size()));
 
     // A 2-pixel frame just outside the cell, in the gap around it.
     if (index == FSelectedIndex) {
         qDrawPlainRect(&painter, cell.adjusted(-2, -2, 2, 2),
                        palette().color(QPalette::Active, QPalette::Highlight), 2);
     }
+}
+
+const QImage& TPhotoThumbPanel::StretchedPicture(int index, const QSize& cellSize)
+{
+    const QImage& source = FThumbItems.Items(index).Bitmap();
+    TStretchedPicture& stretched = FStretchedPictures[size_t(index)];
+    // The key changes whenever the picture is replaced or written to.
+    if (stretched.sourceKey != source.cacheKey() || stretched.picture.size() != cellSize) {
+        stretched.sourceKey = source.cacheKey();
+        stretched.picture =
+            QImage(cellSize, source.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                      : QImage::Format_RGB32);
+        stretched.picture.fill(Qt::transparent);
+        // A plain stretch over the whole cell: whole rows and columns are kept or dropped,
+        // nothing is averaged, and the aspect ratio is not kept.
+        QPainter painter(&stretched.picture);
+        painter.drawImage(stretched.picture.rect(), source);
+    }
+    return stretched.picture;
 }

@@ -154,7 +154,8 @@ private:
     // Moves a selection past the last item back onto it (-1 once there are no items).
     void KeepSelectionInsideItems();
     void RenderThumbs();
-    void DrawCell(QPainter& painter, int index, const QRect& cell) const;
+    void DrawCell(QPainter& painter, int index, const QRect& cell);
+    const QImage& StretchedPicture(int index, const QSize& cellSize);
 
     TThumbItems FThumbItems;
     int FCellWidth = 40;
@@ -173,4 +174,13 @@ private:
     // it without rendering again.
     QImage FFrame;
     bool FFrameIsFresh = false;
+
+    // Each item's picture stretched to the cell size, by index, kept while neither the picture
+    // nor the cell size changes; a redraw then only copies cells.
+    struct TStretchedPicture
+    {
+        qint64 sourceKey = 0;
+        QImage picture;
+    };
+    std::vector<TStretchedPicture> FStretchedPictures;
 };

@@ -115,6 +115,7 @@ private slots:
     void narrowerThanOneCellHasOneColumn();
     void pictureIsStretchedWithoutAveraging();
     void emptyPictureLeavesCellGrey();
+    void redrawShowsChangedPicturesAndCells();
     void selectionFrame_data();
     void selectionFrame();
     void redrawsOnlyWhenTold();
@@ -319,6 +320,35 @@ void TestPhotoThumbPanel::emptyPictureLeavesCellGrey()
     const QImage image = shown(*panel);
     QCOMPARE(pixelsOfColour(image.copy(120, 5, 110, 90), kGrey), 110 * 90);
     QCOMPARE(image.pixelColor(235, 5), itemColour(2));
+}
+
+void TestPhotoThumbPanel::redrawShowsChangedPicturesAndCells()
+{
+    auto panel = makePanel();
+    addItems(*panel, 3);
+    panel->DrawThumbs();
+    QCOMPARE(shown(*panel).pixelColor(120, 5), itemColour(1));
+
+    // Written to in place, replaced, and moved by a deletion.
+    panel->ThumbItems().Items(1).Bitmap().fill(Qt::darkGreen);
+    QImage replacement(30, 20, QImage::Format_RGB32);
+    replacement.fill(Qt::darkCyan);
+    panel->ThumbItems().Items(2).Bitmap() = replacement;
+    panel->DrawThumbs();
+    QImage image = shown(*panel);
+    QCOMPARE(image.pixelColor(120, 5), QColor(Qt::darkGreen));
+    QCOMPARE(image.pixelColor(235, 5), QColor(Qt::darkCyan));
+
+    panel->ThumbItems().removeAt(0);
+    panel->SetCellWidth(50);
+    panel->DrawThumbs();
+    image = shown(*panel);
+    QCOMPARE(image.pixelColor(5, 5), QColor(Qt::darkGreen));
+    QCOMPARE(image.pixelColor(54, 94), QColor(Qt::darkGreen));
+    QCOMPARE(image.pixelColor(55, 5), kGrey);
+    QCOMPARE(image.pixelColor(60, 5), QColor(Qt::darkCyan));
+    QCOMPARE(image.pixelColor(109, 94), QColor(Qt::darkCyan));
+    QCOMPARE(image.pixelColor(110, 5), kGrey);
 }
 
 void TestPhotoThumbPanel::selectionFrame_data()
