@@ -70,7 +70,8 @@ public:
 
     int makePictures()
     {
-        const ChildResult run = runFfmpeg(pictureArguments(m_request, m_input, m_output.temporaryPath()));
+        const ChildResult run =
+            runFfmpeg(pictureArguments(m_request, m_input, m_output.temporaryPath()));
         if (run.status != 0)
             return reportChildFailure("ffmpeg", run);
         if (!m_output.hasContent()) {
@@ -84,16 +85,12 @@ public:
 
     int makeMovie()
     {
-        ChildResult listing;
-        if (const int status = runFfprobe(streamListArguments(localFileUrl(m_input)), listing))
-            return status;
-        const SourceStreams streams = parseStreamList(listing.output);
-        if (!streams.video)
-            return report("no video stream");
-        const ChildResult run = runFfmpeg(movieArguments(
-            m_request, m_input, m_output.temporaryPath(), *streams.video, streams.audio));
-        if (run.status != 0)
-            return reportChildFailure("ffmpeg", run);
+        const ChildResult firstTry = runFfmpeg(
+            movieArguments(m_request, m_input, m_output.temporaryPath(), Sound::FirstTrack));
+        if (firstTry.status != 0) {
+            if (const int status = retryWithSilence(firstTry))
+                return status;
+        }
         if (m_output.hasContent() && m_request.muxVideoKbps) {
             const std::string problem = setProfileVideoRate(
                 m_output.temporaryPath(), static_cast<std::uint32_t>(*m_request.muxVideoKbps));
@@ -109,6 +106,8 @@ private:
         ChildResult counted;
         if (const int status = runFfprobe(frameCountArguments(localFileUrl(m_input)), counted))
             return status;
+        if (counted.status != 0)
+            return reportChildFailure("ffprobe", counted);
         const auto frames = parseFrameCount(counted.output);
         if (!frames)
             return report("no picture in the source");
@@ -117,14 +116,35 @@ private:
         return run.status == 0 ? 0 : reportChildFailure("ffmpeg", run);
     }
 
-    // Runs ffprobe, capturing what it prints; a non-zero status when that failed.
-    int runFfprobe(const std::vector<std::string>& arguments, ChildResult& result) const
+    // A source without sound makes the first try fail; it is then made again with a silent
+    // track. Looking at the streams only after a failure spares every other run the time
+    // ffprobe takes.
+    int retryWithSilence(const ChildResult& firstTry)
+    {
+        ChildResult listing;
+        if (const int status = runFfprobe(streamListArguments(localFileUrl(m_input)), listing))
+            return status;
+        if (listing.status != 0)
+            return reportChildFailure("ffmpeg", firstTry);
+        const SourceStreams streams = parseStreamList(listing.output);
+        if (!streams.picture)
+            return report("no video stream");
+        if (streams.sound)
+            return reportChildFailure("ffmpeg", firstTry);
+        std::cerr << "av: the source has no sound; a silent track takes its place" << std::endl;
+        const ChildResult silent =
+            runFfmpeg(movieArguments(m_request, m_input, m_output.temporaryPath(), Sound::Silence));
+        return silent.status == 0 ? 0 : reportChildFailure("ffmpeg", silent);
+    }
+
+    // Runs ffprobe, capturing what it prints; status 127 when it is missing.
+    static int runFfprobe(const std::vector<std::string>& arguments, ChildResult& result)
     {
         const std::string ffprobe = findOnPath("ffprobe");
         if (ffprobe.empty())
             return report("ffprobe not found", programMissing);
         result = runChild(ffprobe, arguments, StandardOutput::Capture);
-        return result.status == 0 ? 0 : reportChildFailure("ffprobe", result);
+        return 0;
     }
 
     ChildResult runFfmpeg(const std::vector<std::string>& arguments) const

@@ -172,15 +172,16 @@ ChildResult runChild(const std::string& program, const std::vector<std::string>&
     argv.push_back(nullptr);
 
     pid_t child = 0;
-    const int error = posix_spawn(&child, program.c_str(), actions.get(), nullptr, argv.data(), environ);
+    const int error =
+        posix_spawn(&child, program.c_str(), actions.get(), nullptr, argv.data(), environ);
     if (error != 0)
         throw std::system_error(error, std::generic_category(), program);
     errorPipe.closeWriteEnd();
     outputPipe.closeWriteEnd();
 
     ChildResult result;
-    collect(errorPipe.readEnd(), standardOutput == StandardOutput::Capture ? outputPipe.readEnd() : -1,
-            result);
+    collect(errorPipe.readEnd(),
+            standardOutput == StandardOutput::Capture ? outputPipe.readEnd() : -1, result);
     result.status = waitForExit(child);
     return result;
 }

@@ -94,17 +94,18 @@ void addFileOptions(Arguments& arguments, const LegacyRequest& request)
 } // namespace
 
 Arguments movieArguments(const LegacyRequest& request, const std::string& input,
-                         const std::string& output, int videoStream,
-                         std::optional<int> audioStream)
+                         const std::string& output, Sound sound)
 {
+    // The PSP format wants the picture first: in the other order FFmpeg writes a wrong
+    // profile box.
     Arguments arguments = commonStart(request, input);
-    if (!audioStream)
-        add(arguments, {"-f", "lavfi", "-i", "anullsrc"});
-    add(arguments, {"-map", "0:" + std::to_string(videoStream), "-map",
-                    audioStream ? "0:" + std::to_string(*audioStream) : "1:0"});
-    // The silent track has no end of its own.
-    if (!audioStream)
-        add(arguments, {"-shortest"});
+    if (sound == Sound::FirstTrack) {
+        add(arguments, {"-map", "0:V:0", "-map", "0:a:0"});
+    } else {
+        // The silent track has no end of its own.
+        add(arguments,
+            {"-f", "lavfi", "-i", "anullsrc", "-map", "0:V:0", "-map", "1:a:0", "-shortest"});
+    }
     addIfSet(arguments, "-frames:v", request.videoFrames);
     addIfSet(arguments, "-ss", request.outputSeek);
     addIfSet(arguments, "-t", request.duration);

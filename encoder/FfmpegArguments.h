@@ -1,7 +1,6 @@
 #pragma once
 
 #include "LegacyCommandLine.h"
-#include "SourceProbe.h"
 
 #include <string>
 #include <vector>
@@ -9,11 +8,16 @@
 // Today's FFmpeg arguments for a legacy request. Paths are absolute; FFmpeg gets them as
 // file URLs. Every run is quiet, never reads standard input and replaces its output.
 
-// A movie: the source's first picture stream and its first audio stream, mapped in that
-// order, or a silent track as long as the picture when the source has no audio.
+enum class Sound
+{
+    FirstTrack,
+    Silence
+};
+
+// A movie: the source's first picture stream that is not a cover picture, then its first
+// audio stream, or a silent track as long as the picture for a source without sound.
 std::vector<std::string> movieArguments(const LegacyRequest& request, const std::string& input,
-                                        const std::string& output, int videoStream,
-                                        std::optional<int> audioStream);
+                                        const std::string& output, Sound sound);
 
 // Pictures as asked, from the source's first picture stream.
 std::vector<std::string> pictureArguments(const LegacyRequest& request, const std::string& input,
@@ -22,5 +26,5 @@ std::vector<std::string> pictureArguments(const LegacyRequest& request, const st
 // The last picture (number lastFrame, counted from 0) of the source's first picture
 // stream, for a source that ends before the time asked.
 std::vector<std::string> lastPictureArguments(const LegacyRequest& request,
-                                              const std::string& input,
-                                              const std::string& output, int lastFrame);
+                                              const std::string& input, const std::string& output,
+                                              int lastFrame);

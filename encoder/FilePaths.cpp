@@ -30,8 +30,8 @@ bool isPictureSequenceOutput(const std::string& path, const std::string& format)
     std::string extension = path.substr(dot + 1);
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    constexpr std::array<std::string_view, 9> pictureExtensions{
-        "jpg", "jpeg", "png", "bmp", "ppm", "pgm", "pbm", "tif", "tiff"};
+    constexpr std::array<std::string_view, 9> pictureExtensions{"jpg", "jpeg", "png", "bmp", "ppm",
+                                                                "pgm", "pbm",  "tif", "tiff"};
     return std::find(pictureExtensions.begin(), pictureExtensions.end(), extension) !=
            pictureExtensions.end();
 }

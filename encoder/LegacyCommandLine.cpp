@@ -22,8 +22,9 @@ enum class ValueKind
 };
 
 // The field an option sets; -y sets none, and -ss picks its field by its position.
-using Target = std::variant<std::monostate, bool LegacyRequest::*, std::optional<int> LegacyRequest::*,
-                            std::optional<std::string> LegacyRequest::*>;
+using Target =
+    std::variant<std::monostate, bool LegacyRequest::*, std::optional<int> LegacyRequest::*,
+                 std::optional<std::string> LegacyRequest::*>;
 
 struct OptionSpec
 {
@@ -37,8 +38,8 @@ constexpr int largestNumber = 100'000'000;
 
 bool isDigits(std::string_view text)
 {
-    return !text.empty() && std::all_of(text.begin(), text.end(),
-                                        [](char c) { return c >= '0' && c <= '9'; });
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::optional<int> wholeNumber(std::string_view text)

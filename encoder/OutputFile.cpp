@@ -86,7 +86,8 @@ void OutputFile::removeTemporaryFiles() const
     }
     for (int number = 1;; ++number) {
         const std::string written = frameFileName(m_temporaryPath, number);
-        if (std::remove(written.c_str()) != 0 || frameFileName(m_temporaryPath, number + 1) == written)
+        if (std::remove(written.c_str()) != 0 ||
+            frameFileName(m_temporaryPath, number + 1) == written)
             break;
     }
 }

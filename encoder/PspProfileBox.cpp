@@ -11,9 +11,9 @@ namespace {
 
 // The profile box is a few hundred bytes long and comes second in the file.
 constexpr std::size_t headSize = 4096;
-constexpr std::size_t uuidHeaderSize = 24;          // size, "uuid", "PROF", 12 bytes of id
-constexpr std::size_t profileEntriesStart = 32;     // then version and flags, entry count
-constexpr std::size_t videoRateInVideoEntry = 28;   // size, "VPRF", 4 words, then the rates
+constexpr std::size_t uuidHeaderSize = 24;        // size, "uuid", "PROF", 12 bytes of id
+constexpr std::size_t profileEntriesStart = 32;   // then version and flags, entry count
+constexpr std::size_t videoRateInVideoEntry = 28; // size, "VPRF", 4 words, then the rates
 constexpr std::size_t videoRatesEnd = videoRateInVideoEntry + 8;
 
 std::uint32_t bigEndian32(std::span<const unsigned char> bytes, std::size_t at)
@@ -75,7 +75,8 @@ std::string setProfileVideoRate(const std::string& path, std::uint32_t kbitPerSe
             rates[i + 2] = static_cast<unsigned char>(kbitPerSecond >> 8);
             rates[i + 3] = static_cast<unsigned char>(kbitPerSecond);
         }
-        const ssize_t written = pwrite(file, rates.data(), rates.size(), static_cast<off_t>(*offset));
+        const ssize_t written =
+            pwrite(file, rates.data(), rates.size(), static_cast<off_t>(*offset));
         if (written < 0)
             problem = std::strerror(errno);
         else if (written != static_cast<ssize_t>(rates.size()))

@@ -18,10 +18,8 @@ std::optional<int> wholeNumber(const std::string& text)
 
 std::vector<std::string> streamListArguments(const std::string& inputUrl)
 {
-    return {"-v",           "error",
-            "-show_entries", "stream=index,codec_type:stream_disposition=attached_pic",
-            "-of",          "csv=p=0",
-            inputUrl};
+    return {"-v",  "error",   "-show_entries", "stream=codec_type:stream_disposition=attached_pic",
+            "-of", "csv=p=0", inputUrl};
 }
 
 SourceStreams parseStreamList(const std::string& listing)
@@ -30,28 +28,27 @@ SourceStreams parseStreamList(const std::string& listing)
     std::istringstream lines(listing);
     std::string line;
     while (std::getline(lines, line)) {
-        std::istringstream fields(line);
-        std::string index;
-        std::string type;
-        std::string coverPicture;
-        if (!std::getline(fields, index, ',') || !std::getline(fields, type, ','))
-            continue;
-        std::getline(fields, coverPicture, ',');
-        const auto number = wholeNumber(index);
-        if (!number)
-            continue;
-        if (type == "video" && coverPicture != "1" && !streams.video)
-            streams.video = *number;
-        else if (type == "audio" && !streams.audio)
-            streams.audio = *number;
+        const auto comma = line.find(',');
+        const std::string type = line.substr(0, comma);
+        const bool coverPicture = comma != std::string::npos && line.substr(comma + 1) == "1";
+        streams.picture = streams.picture || (type == "video" && !coverPicture);
+        streams.sound = streams.sound || type == "audio";
     }
     return streams;
 }
 
 std::vector<std::string> frameCountArguments(const std::string& inputUrl)
 {
-    return {"-v",           "error", "-select_streams", "v:0", "-count_frames",
-            "-show_entries", "stream=nb_read_frames", "-of", "csv=p=0", inputUrl};
+    return {"-v",
+            "error",
+            "-select_streams",
+            "v:0",
+            "-count_frames",
+            "-show_entries",
+            "stream=nb_read_frames",
+            "-of",
+            "csv=p=0",
+            inputUrl};
 }
 
 std::optional<int> parseFrameCount(const std::string& listing)

@@ -4,16 +4,15 @@
 #include <string>
 #include <vector>
 
-// The streams of a source that a movie output takes, by their index in the source: the
-// first picture stream that is not a cover picture, and the first audio stream.
+// What a source holds: a picture stream that is not a cover picture, a sound stream.
 struct SourceStreams
 {
-    std::optional<int> video;
-    std::optional<int> audio;
+    bool picture = false;
+    bool sound = false;
 };
 
 // The arguments that make ffprobe list a source's streams as lines of
-// "index,type,cover picture flag".
+// "type,cover picture flag".
 std::vector<std::string> streamListArguments(const std::string& inputUrl);
 
 SourceStreams parseStreamList(const std::string& listing);

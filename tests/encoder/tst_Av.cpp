@@ -50,11 +50,23 @@ namespace {
 
 QStringList conversionArguments(const QString& source, const Settings& s, const QString& output)
 {
-    return {"-i", source, "-bitexact", "-vcodec", "xvid", "-g", "300", "-4mv",
-            "-s", s.size, "-r", s.rate, "-b", QString::number(s.videoKbps), "-acodec", "aac",
-            "-aspect", s.aspect, "-ac", QString::number(s.channels), "-ab",
-            QString::number(s.audioKbps), "-ar", QString::number(s.sampleRate), "-title", s.title,
-            "-vol", QString::number(s.volume), "-f", "psp", "-muxvb", "768", "-vstats", output};
+    return {"-i",        source,
+            "-bitexact", "-vcodec",
+            "xvid",      "-g",
+            "300",       "-4mv",
+            "-s",        s.size,
+            "-r",        s.rate,
+            "-b",        QString::number(s.videoKbps),
+            "-acodec",   "aac",
+            "-aspect",   s.aspect,
+            "-ac",       QString::number(s.channels),
+            "-ab",       QString::number(s.audioKbps),
+            "-ar",       QString::number(s.sampleRate),
+            "-title",    s.title,
+            "-vol",      QString::number(s.volume),
+            "-f",        "psp",
+            "-muxvb",    "768",
+            "-vstats",   output};
 }
 
 QStringList thumbnailArguments(const QString& source)
@@ -158,8 +170,9 @@ private:
         return path;
     }
 
-    Finished run(const QString& program, const QStringList& arguments, const QString& folder,
-                 const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) const
+    Finished
+    run(const QString& program, const QStringList& arguments, const QString& folder,
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) const
     {
         QProcess process;
         process.setWorkingDirectory(folder);
@@ -183,8 +196,9 @@ private:
 
     void ffmpeg(const QStringList& arguments) const
     {
-        const Finished made = run(m_ffmpeg, QStringList{"-hide_banner", "-loglevel", "error", "-y"} + arguments,
-                                  m_root.path());
+        const Finished made =
+            run(m_ffmpeg, QStringList{"-hide_banner", "-loglevel", "error", "-y"} + arguments,
+                m_root.path());
         QVERIFY2(made.status == 0, made.errors.constData());
     }
 
@@ -205,8 +219,9 @@ private:
     // The loudness of a file's sound: "mean_volume" or "max_volume" in dB.
     double loudness(const QString& path, const QString& measure) const
     {
-        const Finished measured = run(m_ffmpeg, {"-hide_banner", "-nostdin", "-i", "file:" + path,
-                                                  "-af", "volumedetect", "-f", "null", "-"},
+        const Finished measured = run(m_ffmpeg,
+                                      {"-hide_banner", "-nostdin", "-i", "file:" + path, "-af",
+                                       "volumedetect", "-f", "null", "-"},
                                       m_root.path());
         const QRegularExpression pattern(measure + R"(: (-?[0-9.]+) dB)");
         const auto match = pattern.match(QString::fromUtf8(measured.errors));
@@ -218,7 +233,8 @@ private:
     QString convert(const QString& source, const Settings& settings, const QString& outputName,
                     Finished* finished = nullptr) const
     {
-        const QString output = newFolder("out-" + QString::number(qHash(outputName))) + "/" + outputName;
+        const QString output =
+            newFolder("out-" + QString::number(qHash(outputName))) + "/" + outputName;
         writeFile(output, "an older file of that name");
         const Finished done = av(conversionArguments(source, settings, output), sources());
         if (finished)
@@ -293,26 +309,34 @@ private slots:
         QTest::addColumn<bool>("measureRates");
 
         const Settings defaults;
-        QTest::newRow("AVI, application defaults")
-            << "clip.avi" << "clip.mp4" << defaults << "Holiday" << true;
+        QTest::newRow("AVI, application defaults") << "clip.avi"
+                                                   << "clip.mp4" << defaults << "Holiday" << true;
         Settings widescreen{"368x208", "29.97", 384, "16:9", 1, 64, 22050, "Déjà vu", 100};
         QTest::newRow("MPEG program stream, widescreen, mono")
-            << "clip.mpg" << "clip.mp4" << widescreen << "Déjà vu" << true;
+            << "clip.mpg"
+            << "clip.mp4" << widescreen << "Déjà vu" << true;
         Settings film{"320x240", "24.00", 512, "4:3", 2, 96, 48000, "He said \"go\"", 100};
-        QTest::newRow("MP4 at 24 frames") << "clip.mp4" << "clip.mp4" << film << "He said \"go\"" << true;
+        QTest::newRow("MP4 at 24 frames") << "clip.mp4"
+                                          << "clip.mp4" << film << "He said \"go\"" << true;
         Settings small{"160x120", "15.00", 256, "4:3", 1, 32, 24000, "Fun 😀", 100};
         QTest::newRow("3GP, small, emoji in the title")
-            << "clip.3gp" << "clip.mp4" << small << "Fun \uFFFD" << true;
+            << "clip.3gp"
+            << "clip.mp4" << small << "Fun \uFFFD" << true;
         Settings untitled = defaults;
         untitled.title.clear();
         untitled.rate = "29.97";
-        QTest::newRow("QuickTime, no title") << "clip.mov" << "clip.mp4" << untitled << QString() << true;
-        QTest::newRow("no audio") << "noaudio.mp4" << "noaudio.mp4" << defaults << "Holiday" << false;
-        QTest::newRow("two audio tracks") << "twoaudio.mov" << "two.mp4" << defaults << "Holiday" << true;
-        QTest::newRow("2 seconds") << "short.avi" << "short.mp4" << defaults << "Holiday" << true;
+        QTest::newRow("QuickTime, no title") << "clip.mov"
+                                             << "clip.mp4" << untitled << QString() << true;
+        QTest::newRow("no audio") << "noaudio.mp4"
+                                  << "noaudio.mp4" << defaults << "Holiday" << false;
+        QTest::newRow("two audio tracks") << "twoaudio.mov"
+                                          << "two.mp4" << defaults << "Holiday" << true;
+        QTest::newRow("2 seconds") << "short.avi"
+                                   << "short.mp4" << defaults << "Holiday" << true;
         for (const QString& name : namesWithOddLetters()) {
             const QString output = QString(name).replace(".avi", ".mp4");
-            QTest::addRow("name %s", qPrintable(name)) << name << output << defaults << "Holiday" << true;
+            QTest::addRow("name %s", qPrintable(name))
+                << name << output << defaults << "Holiday" << true;
         }
     }
 
@@ -342,8 +366,8 @@ private slots:
         QCOMPARE(video["profile"].toString(), "Simple Profile");
         QCOMPARE(QString("%1x%2").arg(video["width"].toInt()).arg(video["height"].toInt()),
                  settings.size);
-        QVERIFY(std::abs(frameRateValue(video["r_frame_rate"].toString()) - settings.rate.toDouble()) <
-                0.001);
+        QVERIFY(std::abs(frameRateValue(video["r_frame_rate"].toString()) -
+                         settings.rate.toDouble()) < 0.001);
         QCOMPARE(video["display_aspect_ratio"].toString(), settings.aspect);
         QCOMPARE(audio["codec_name"].toString(), "aac");
         QCOMPARE(audio["profile"].toString(), "LC");
@@ -356,8 +380,10 @@ private slots:
             const double videoRate = video["bit_rate"].toString().toDouble() / 1000;
             const double audioRate = audio["bit_rate"].toString().toDouble() / 1000;
             // The encoder's rate control has only a few seconds of picture to settle in.
-            QVERIFY2(std::abs(videoRate / settings.videoKbps - 1) < 0.25, qPrintable(QString::number(videoRate)));
-            QVERIFY2(std::abs(audioRate / settings.audioKbps - 1) < 0.1, qPrintable(QString::number(audioRate)));
+            QVERIFY2(std::abs(videoRate / settings.videoKbps - 1) < 0.25,
+                     qPrintable(QString::number(videoRate)));
+            QVERIFY2(std::abs(audioRate / settings.audioKbps - 1) < 0.1,
+                     qPrintable(QString::number(audioRate)));
         }
 
         const QByteArray bytes = fileBytes(output);
@@ -378,8 +404,8 @@ private slots:
         const double normal = loudness(convert("clip.avi", settings, "normal.mp4"), "mean_volume");
         for (const int percent : {50, 300}) {
             settings.volume = percent;
-            const double changed =
-                loudness(convert("clip.avi", settings, QString("vol%1.mp4").arg(percent)), "mean_volume");
+            const double changed = loudness(
+                convert("clip.avi", settings, QString("vol%1.mp4").arg(percent)), "mean_volume");
             const double expected = 20 * std::log10(percent / 100.0);
             QVERIFY2(std::abs(changed - normal - expected) < 0.5,
                      qPrintable(QString("%1 %2 %3").arg(percent).arg(normal).arg(changed)));
@@ -397,9 +423,12 @@ private slots:
     {
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("audio only") << "sound.mp3" << "av: no video stream";
-        QTest::newRow("random bytes") << "random.avi" << "Invalid data found when processing input";
-        QTest::newRow("missing source") << "nothing.avi" << "No such file or directory";
+        QTest::newRow("audio only") << "sound.mp3"
+                                    << "av: no video stream";
+        QTest::newRow("random bytes") << "random.avi"
+                                      << "Invalid data found when processing input";
+        QTest::newRow("missing source") << "nothing.avi"
+                                        << "No such file or directory";
     }
 
     void failedConversionLeavesNothing()
@@ -411,7 +440,8 @@ private slots:
         const Finished finished =
             av(conversionArguments(source, Settings(), folder + "/out.mp4"), sources());
         QVERIFY(finished.status > 0);
-        QVERIFY2(finished.lastErrorLine.startsWith("av: ") && finished.lastErrorLine.contains(reason),
+        QVERIFY2(finished.lastErrorLine.startsWith("av: ") &&
+                     finished.lastErrorLine.contains(reason),
                  qPrintable(finished.lastErrorLine));
         QCOMPARE(writtenFiles(folder), QStringList());
         QCOMPARE(fileBytes(this->source(source)), sourceBytes);
@@ -422,9 +452,11 @@ private slots:
         const QString folder = newFolder("same");
         QVERIFY(QFile::copy(source("clip.avi"), folder + "/clip.mp4"));
         const QByteArray before = fileBytes(folder + "/clip.mp4");
-        const Finished finished = av(conversionArguments("clip.mp4", Settings(), folder + "/clip.mp4"), folder);
+        const Finished finished =
+            av(conversionArguments("clip.mp4", Settings(), folder + "/clip.mp4"), folder);
         QCOMPARE(finished.status, 1);
-        QCOMPARE(finished.lastErrorLine, "av: the output " + folder + "/clip.mp4 is the input file");
+        QCOMPARE(finished.lastErrorLine,
+                 "av: the output " + folder + "/clip.mp4 is the input file");
         QCOMPARE(fileBytes(folder + "/clip.mp4"), before);
         QCOMPARE(writtenFiles(folder), QStringList{"clip.mp4"});
     }
@@ -432,8 +464,9 @@ private slots:
     void thumbnailIsTheFrameThreeSecondsIn_data()
     {
         QTest::addColumn<QString>("source");
-        for (const QString& name : QStringList{"clip.avi", "clip.mpg", "clip.mp4", "clip.3gp", "clip.mov"} +
-                                       namesWithOddLetters())
+        for (const QString& name :
+             QStringList{"clip.avi", "clip.mpg", "clip.mp4", "clip.3gp", "clip.mov"} +
+                 namesWithOddLetters())
             QTest::newRow(qPrintable(name)) << name;
     }
 
@@ -458,7 +491,8 @@ private slots:
         QCOMPARE(writtenFiles(work), QStringList{"thumb1.jpg"});
 
         const QString reference = newFolder("reference") + "/last.jpg";
-        ffmpeg({"-i", source("short.avi"), "-vf", "select=eq(n\\,49)", "-frames:v", "1", reference});
+        ffmpeg(
+            {"-i", source("short.avi"), "-vf", "select=eq(n\\,49)", "-frames:v", "1", reference});
         QCOMPARE(fileBytes(work + "/thumb1.jpg"), fileBytes(reference));
     }
 

@@ -15,7 +15,8 @@ private slots:
         QFile image(QStringLiteral(":/exefile/av"));
         QVERIFY2(image.open(QIODevice::ReadOnly), "the resource :/exefile/av is missing");
         const QByteArray program = built.readAll();
-        QVERIFY(program.startsWith("\x7f" "ELF"));
+        QVERIFY(program.startsWith("\x7f"
+                                   "ELF"));
         QCOMPARE(image.readAll(), program);
     }
 };

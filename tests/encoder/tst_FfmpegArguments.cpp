@@ -38,46 +38,58 @@ std::string absolute(const std::string& path)
 const QStringList quietStart{"-hide_banner", "-nostdin", "-nostats", "-loglevel", "error", "-y"};
 
 // The conversion command line of the application with its eleven values.
-QStringList conversion(const QString& source, const QString& size, const QString& rate, int videoKbps,
-                       const QString& aspect, int channels, int audioKbps, int sampleRate,
-                       const QString& title, int volume, const QString& output)
+QStringList conversion(const QString& source, const QString& size, const QString& rate,
+                       int videoKbps, const QString& aspect, int channels, int audioKbps,
+                       int sampleRate, const QString& title, int volume, const QString& output)
 {
-    return {"-i", source, "-bitexact", "-vcodec", "xvid", "-g", "300", "-4mv",
-            "-s", size, "-r", rate, "-b", QString::number(videoKbps), "-acodec", "aac",
-            "-aspect", aspect, "-ac", QString::number(channels), "-ab", QString::number(audioKbps),
-            "-ar", QString::number(sampleRate), "-title", title, "-vol", QString::number(volume),
-            "-f", "psp", "-muxvb", "768", "-vstats", output};
+    return {"-i",        source,
+            "-bitexact", "-vcodec",
+            "xvid",      "-g",
+            "300",       "-4mv",
+            "-s",        size,
+            "-r",        rate,
+            "-b",        QString::number(videoKbps),
+            "-acodec",   "aac",
+            "-aspect",   aspect,
+            "-ac",       QString::number(channels),
+            "-ab",       QString::number(audioKbps),
+            "-ar",       QString::number(sampleRate),
+            "-title",    title,
+            "-vol",      QString::number(volume),
+            "-f",        "psp",
+            "-muxvb",    "768",
+            "-vstats",   output};
 }
 
 QStringList videoPart(const QString& size, const QString& rate, const QString& videoRate,
                       const QString& aspect)
 {
-    return {"-flags:v", "+bitexact+mv4", "-c:v", "libxvid", "-g", "300", "-s", size, "-r", rate,
-            "-b:v", videoRate, "-aspect", aspect};
+    return {"-flags:v", "+bitexact+mv4", "-c:v",    "libxvid", "-g",  "300", "-s", size, "-r",
+            rate,       "-b:v",          videoRate, "-aspect", aspect};
 }
 
 QStringList audioPart(const QString& channels, const QString& audioRate, const QString& sampleRate)
 {
-    return {"-flags:a", "+bitexact", "-c:a", "aac", "-ac", channels, "-b:a", audioRate,
-            "-ar", sampleRate};
+    return {"-flags:a", "+bitexact", "-c:a",    "aac", "-ac",
+            channels,   "-b:a",      audioRate, "-ar", sampleRate};
 }
 
 const QStringList defaultVideo = videoPart("320x240", "15.00", "576k", "4:3");
 const QStringList defaultAudio = audioPart("2", "128k", "44100");
-const QStringList mapFirstStreams{"-map", "0:0", "-map", "0:1"};
-const QStringList pspEnd{"-f", "psp", "-vstats", "-vstats_version", "1",
-                         "file:/out/clip.mp4"};
+const QStringList mapFirstStreams{"-map", "0:V:0", "-map", "0:a:0"};
+const QStringList pspEnd{"-f", "psp", "-vstats", "-vstats_version", "1", "file:/out/clip.mp4"};
 
 QStringList withTitle(const QString& title)
 {
     return QStringList{"-metadata", "title=" + title} + pspEnd;
 }
 
-const QStringList defaultConversion =
-    conversion("clip.avi", "320x240", "15.00", 576, "4:3", 2, 128, 44100, "Holiday", 100,
-               "/out/clip.mp4");
+const QStringList defaultConversion = conversion("clip.avi", "320x240", "15.00", 576, "4:3", 2, 128,
+                                                 44100, "Holiday", 100, "/out/clip.mp4");
 
 } // namespace
+
+Q_DECLARE_METATYPE(Sound)
 
 class TestFfmpegArguments : public QObject
 {
@@ -87,46 +99,46 @@ private slots:
     void movie_data()
     {
         QTest::addColumn<QStringList>("legacy");
-        QTest::addColumn<int>("videoStream");
-        QTest::addColumn<int>("audioStream"); // -1: the source has none
+        QTest::addColumn<Sound>("sound");
         QTest::addColumn<QStringList>("expected");
 
         const QStringList input{"-i", "file:/work/Tovenar/clip.avi"};
         const QStringList defaultTail = defaultVideo + defaultAudio + withTitle("Holiday");
 
-        QTest::newRow("application defaults")
-            << defaultConversion << 0 << 1 << quietStart + input + mapFirstStreams + defaultTail;
+        QTest::newRow("application defaults") << defaultConversion << Sound::FirstTrack
+                                              << quietStart + input + mapFirstStreams + defaultTail;
 
-        QStringList shuffled{"-f", "psp", "-title", "Holiday", "-vstats", "-muxvb", "768",
-                             "-ar", "44100", "-ab", "128", "-ac", "2", "-aspect", "4:3",
-                             "-acodec", "aac", "-b", "576", "-r", "15.00", "-s", "320x240",
-                             "-4mv", "-g", "300", "-vcodec", "xvid", "-bitexact", "-vol", "100",
-                             "-i", "clip.avi", "/out/clip.mp4"};
+        QStringList shuffled{"-f",  "psp",     "-title",   "Holiday",      "-vstats",   "-muxvb",
+                             "768", "-ar",     "44100",    "-ab",          "128",       "-ac",
+                             "2",   "-aspect", "4:3",      "-acodec",      "aac",       "-b",
+                             "576", "-r",      "15.00",    "-s",           "320x240",   "-4mv",
+                             "-g",  "300",     "-vcodec",  "xvid",         "-bitexact", "-vol",
+                             "100", "-i",      "clip.avi", "/out/clip.mp4"};
         QTest::newRow("options in another order, input last")
-            << shuffled << 0 << 1 << quietStart + input + mapFirstStreams + defaultTail;
+            << shuffled << Sound::FirstTrack << quietStart + input + mapFirstStreams + defaultTail;
 
         QTest::newRow("widescreen, NTSC rate, mono, low rates")
             << conversion("clip.avi", "368x208", "29.97", 384, "16:9", 1, 64, 22050, "Holiday", 100,
                           "/out/clip.mp4")
-            << 0 << 1
-            << quietStart + input + mapFirstStreams + videoPart("368x208", "29.97", "384k", "16:9") +
-                   audioPart("1", "64k", "22050") + withTitle("Holiday");
+            << Sound::FirstTrack
+            << quietStart + input + mapFirstStreams +
+                   videoPart("368x208", "29.97", "384k", "16:9") + audioPart("1", "64k", "22050") +
+                   withTitle("Holiday");
 
         QTest::newRow("frame rate with a decimal comma")
             << conversion("clip.avi", "320x240", "23,98", 576, "4:3", 2, 128, 44100, "Holiday", 100,
                           "/out/clip.mp4")
-            << 0 << 1
+            << Sound::FirstTrack
             << quietStart + input + mapFirstStreams + videoPart("320x240", "23.98", "576k", "4:3") +
                    defaultAudio + withTitle("Holiday");
 
-        const QStringList volumeRows[] = {{"50", "volume=50/100"},
-                                          {"300", "volume=300/100"},
-                                          {"0", "volume=0/100"}};
+        const QStringList volumeRows[] = {
+            {"50", "volume=50/100"}, {"300", "volume=300/100"}, {"0", "volume=0/100"}};
         for (const QStringList& row : volumeRows) {
             QTest::addRow("volume %s%%", qPrintable(row[0]))
                 << conversion("clip.avi", "320x240", "15.00", 576, "4:3", 2, 128, 44100, "Holiday",
                               row[0].toInt(), "/out/clip.mp4")
-                << 0 << 1
+                << Sound::FirstTrack
                 << quietStart + input + mapFirstStreams + defaultVideo + defaultAudio +
                        QStringList{"-af", row[1]} + withTitle("Holiday");
         }
@@ -141,43 +153,36 @@ private slots:
             QStringList legacy = conversion("clip.avi", "320x240", "15.00", 576, "4:3", 2, 128,
                                             44100, row[1], 100, "/out/clip.mp4");
             QTest::addRow("title, %s", qPrintable(row[0]))
-                << legacy << 0 << 1
+                << legacy << Sound::FirstTrack
                 << quietStart + input + mapFirstStreams + defaultVideo + defaultAudio +
                        withTitle(row[2]);
         }
 
-        QTest::newRow("source without audio: silent track as long as the picture")
-            << defaultConversion << 0 << -1
-            << quietStart + input +
-                   QStringList{"-f", "lavfi", "-i", "anullsrc", "-map", "0:0", "-map", "1:0",
-                               "-shortest"} +
+        QTest::newRow("source without sound: silent track as long as the picture")
+            << defaultConversion << Sound::Silence
+            << quietStart + input + QStringList{"-f",    "lavfi", "-i",    "anullsrc", "-map",
+                                                "0:V:0", "-map",  "1:a:0", "-shortest"} +
                    defaultTail;
 
-        QTest::newRow("cover picture first, two audio streams: first picture, first audio")
-            << defaultConversion << 2 << 1
-            << quietStart + input + QStringList{"-map", "0:2", "-map", "0:1"} + defaultTail;
-
         QTest::newRow("names that read as options or protocols stay file names")
-            << conversion("-concat:x.avi", "320x240", "15.00", 576, "4:3", 2, 128, 44100,
-                          "Holiday", 100, "/out/-my clip.mp4")
-            << 0 << 1
+            << conversion("-concat:x.avi", "320x240", "15.00", 576, "4:3", 2, 128, 44100, "Holiday",
+                          100, "/out/-my clip.mp4")
+            << Sound::FirstTrack
             << quietStart + QStringList{"-i", "file:/work/Tovenar/-concat:x.avi"} +
                    mapFirstStreams + defaultVideo + defaultAudio +
-                   QStringList{"-metadata", "title=Holiday", "-f", "psp", "-vstats",
-                               "-vstats_version", "1", "file:/out/-my clip.mp4"};
+                   QStringList{"-metadata", "title=Holiday",   "-f", "psp",
+                               "-vstats",   "-vstats_version", "1",  "file:/out/-my clip.mp4"};
     }
 
     void movie()
     {
         QFETCH(QStringList, legacy);
-        QFETCH(int, videoStream);
-        QFETCH(int, audioStream);
+        QFETCH(Sound, sound);
         QFETCH(QStringList, expected);
         const LegacyRequest request = parse(legacy);
-        const auto audio = audioStream < 0 ? std::nullopt : std::optional<int>(audioStream);
-        QCOMPARE(toQt(movieArguments(request, absolute(request.input), absolute(request.output),
-                                     videoStream, audio)),
-                 expected);
+        QCOMPARE(
+            toQt(movieArguments(request, absolute(request.input), absolute(request.output), sound)),
+            expected);
     }
 
     void pictures_data()
@@ -186,18 +191,27 @@ private slots:
         QTest::addColumn<QStringList>("expected");
 
         QTest::newRow("thumbnail: frame limit before -i still limits the output")
-            << QStringList{"-vframes", "1", "-i", "/home/ann/My Clip.avi", "-ss", "3", "-t",
-                           "0.001", "-y", "thumb%d.jpg"}
-            << quietStart +
-                   QStringList{"-i", "file:/home/ann/My Clip.avi", "-map", "0:v:0", "-frames:v",
-                               "1", "-ss", "3",
-                               "-t", "0.001", "file:/work/Tovenar/thumb%d.jpg"};
+            << QStringList{"-vframes", "1",          "-i", "/home/ann/My Clip.avi",
+                           "-ss",      "3",          "-t", "0.001",
+                           "-y",       "thumb%d.jpg"}
+            << quietStart + QStringList{"-i",
+                                        "file:/home/ann/My Clip.avi",
+                                        "-map",
+                                        "0:v:0",
+                                        "-frames:v",
+                                        "1",
+                                        "-ss",
+                                        "3",
+                                        "-t",
+                                        "0.001",
+                                        "file:/work/Tovenar/thumb%d.jpg"};
 
         QTest::newRow("a seek before -i seeks the input")
             << QStringList{"-ss", "00:01:02.5", "-i", "clip.mpg", "-vframes", "2", "still%02d.png"}
             << quietStart +
-                   QStringList{"-ss", "00:01:02.5", "-i", "file:/work/Tovenar/clip.mpg", "-map",
-                               "0:v:0", "-frames:v", "2", "file:/work/Tovenar/still%02d.png"};
+                   QStringList{
+                       "-ss",   "00:01:02.5", "-i", "file:/work/Tovenar/clip.mpg",     "-map",
+                       "0:v:0", "-frames:v",  "2",  "file:/work/Tovenar/still%02d.png"};
     }
 
     void pictures()
@@ -211,12 +225,20 @@ private slots:
 
     void lastPictureIsPickedByItsNumberWithoutTheSeeks()
     {
-        const LegacyRequest request = parse({"-ss", "1", "-vframes", "1", "-i", "short.avi", "-ss",
-                                             "3", "-t", "0.001", "-y", "-s", "160x120",
-                                             "thumb%d.jpg"});
+        const LegacyRequest request =
+            parse({"-ss", "1", "-vframes", "1", "-i", "short.avi", "-ss", "3", "-t", "0.001", "-y",
+                   "-s", "160x120", "thumb%d.jpg"});
         const QStringList expected =
-            quietStart + QStringList{"-i", "file:/work/Tovenar/short.avi", "-map", "0:v:0", "-vf",
-                                     "select=eq(n\\,49)", "-frames:v", "1", "-s", "160x120",
+            quietStart + QStringList{"-i",
+                                     "file:/work/Tovenar/short.avi",
+                                     "-map",
+                                     "0:v:0",
+                                     "-vf",
+                                     "select=eq(n\\,49)",
+                                     "-frames:v",
+                                     "1",
+                                     "-s",
+                                     "160x120",
                                      "file:/work/Tovenar/.av-7-thumb%d.jpg"};
         QCOMPARE(toQt(lastPictureArguments(request, absolute(request.input),
                                            "/work/Tovenar/.av-7-thumb%d.jpg", 49)),

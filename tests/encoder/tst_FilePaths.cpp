@@ -12,10 +12,18 @@ private slots:
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("relative") << "/tmp/Tovenar" << "thumb%d.jpg" << "/tmp/Tovenar/thumb%d.jpg";
-        QTest::newRow("folder with slash") << "/" << "a.avi" << "/a.avi";
-        QTest::newRow("absolute stays") << "/tmp" << "/home/a b.avi" << "/home/a b.avi";
-        QTest::newRow("leading dash") << "/w" << "-x.avi" << "/w/-x.avi";
+        QTest::newRow("relative") << "/tmp/Tovenar"
+                                  << "thumb%d.jpg"
+                                  << "/tmp/Tovenar/thumb%d.jpg";
+        QTest::newRow("folder with slash") << "/"
+                                           << "a.avi"
+                                           << "/a.avi";
+        QTest::newRow("absolute stays") << "/tmp"
+                                        << "/home/a b.avi"
+                                        << "/home/a b.avi";
+        QTest::newRow("leading dash") << "/w"
+                                      << "-x.avi"
+                                      << "/w/-x.avi";
     }
 
     void absolutePath()
@@ -32,13 +40,20 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("format");
         QTest::addColumn<bool>("expected");
-        QTest::newRow("jpg") << "/w/thumb%d.jpg" << "" << true;
-        QTest::newRow("JPEG in capitals") << "/w/A.JPEG" << "" << true;
-        QTest::newRow("png") << "/w/s%03d.png" << "" << true;
-        QTest::newRow("mp4") << "/w/clip.mp4" << "" << false;
-        QTest::newRow("dot only in the folder") << "/w.jpg/clip" << "" << false;
-        QTest::newRow("format psp wins over extension") << "/w/clip.jpg" << "psp" << false;
-        QTest::newRow("format image2") << "/w/frames" << "image2" << true;
+        QTest::newRow("jpg") << "/w/thumb%d.jpg"
+                             << "" << true;
+        QTest::newRow("JPEG in capitals") << "/w/A.JPEG"
+                                          << "" << true;
+        QTest::newRow("png") << "/w/s%03d.png"
+                             << "" << true;
+        QTest::newRow("mp4") << "/w/clip.mp4"
+                             << "" << false;
+        QTest::newRow("dot only in the folder") << "/w.jpg/clip"
+                                                << "" << false;
+        QTest::newRow("format psp wins over extension") << "/w/clip.jpg"
+                                                        << "psp" << false;
+        QTest::newRow("format image2") << "/w/frames"
+                                       << "image2" << true;
     }
 
     void isPictureSequenceOutput()

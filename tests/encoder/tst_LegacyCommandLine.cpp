@@ -40,8 +40,10 @@ private slots:
 
         QTest::newRow("nothing") << QStringList{} << "no input file (-i)";
         QTest::newRow("no input") << QStringList{"-f", "psp", "out.mp4"} << "no input file (-i)";
-        QTest::newRow("no output") << QStringList{"-i", "clip.avi", "-f", "psp"} << "no output file";
-        QTest::newRow("-i without a name") << QStringList{"-f", "psp", "-i"} << "-i needs a file name";
+        QTest::newRow("no output")
+            << QStringList{"-i", "clip.avi", "-f", "psp"} << "no output file";
+        QTest::newRow("-i without a name")
+            << QStringList{"-f", "psp", "-i"} << "-i needs a file name";
         QTest::newRow("-i with an empty name")
             << QStringList{"-i", "", "out.mp4"} << "-i needs a file name";
         QTest::newRow("two inputs") << QStringList{"-i", "a.avi", "-i", "b.avi", "out.mp4"}
@@ -53,9 +55,8 @@ private slots:
             << QStringList{"-i", "a.avi", "-vb", "576", "out.mp4"} << "unknown option '-vb'";
         QTest::newRow("value missing at the end")
             << QStringList{"-i", "a.avi", "out.mp4", "-ab"} << "-ab needs a value";
-        QTest::newRow("non-numeric bit rate")
-            << QStringList{"-i", "a.avi", "-b", "fast", "out.mp4"}
-            << "-b needs a whole number above 0, not 'fast'";
+        QTest::newRow("non-numeric bit rate") << QStringList{"-i", "a.avi", "-b", "fast", "out.mp4"}
+                                              << "-b needs a whole number above 0, not 'fast'";
         QTest::newRow("bit rate with a unit")
             << QStringList{"-i", "a.avi", "-ab", "128k", "out.mp4"}
             << "-ab needs a whole number above 0, not '128k'";
@@ -84,13 +85,14 @@ private slots:
         QTest::newRow("aspect with a slash")
             << QStringList{"-i", "a.avi", "-aspect", "4/3", "out.mp4"}
             << "-aspect needs an aspect ratio such as 4:3, not '4/3'";
-        QTest::newRow("seek that is no time") << QStringList{"-i", "a.avi", "-ss", "3s", "out.jpg"}
-                                              << "-ss needs a time such as 3 or 00:00:03.5, not '3s'";
+        QTest::newRow("seek that is no time")
+            << QStringList{"-i", "a.avi", "-ss", "3s", "out.jpg"}
+            << "-ss needs a time such as 3 or 00:00:03.5, not '3s'";
         QTest::newRow("duration with minutes over two digits")
             << QStringList{"-i", "a.avi", "-t", "1:234:00", "out.jpg"}
             << "-t needs a time such as 3 or 00:00:03.5, not '1:234:00'";
-        QTest::newRow("empty codec") << QStringList{"-i", "a.avi", "-vcodec", "", "out.mp4"}
-                                     << "-vcodec needs a value";
+        QTest::newRow("empty codec")
+            << QStringList{"-i", "a.avi", "-vcodec", "", "out.mp4"} << "-vcodec needs a value";
     }
 
     void badCommandLineEndsWithStatusTwo()

@@ -12,31 +12,26 @@ private slots:
     void parseStreamList_data()
     {
         QTest::addColumn<QString>("listing");
-        QTest::addColumn<std::optional<int>>("video");
-        QTest::addColumn<std::optional<int>>("audio");
-        const std::optional<int> none;
-        QTest::newRow("picture and sound") << "0,video,0\n1,audio,0\n" << std::optional(0)
-                                           << std::optional(1);
-        QTest::newRow("sound first, two tracks") << "0,audio,0\n1,audio,0\n2,video,0\n"
-                                                 << std::optional(2) << std::optional(0);
-        QTest::newRow("no audio") << "0,video,0\n" << std::optional(0) << none;
-        QTest::newRow("MP3 with a cover picture") << "0,audio,0\n1,video,1\n" << none
-                                                  << std::optional(0);
-        QTest::newRow("cover before the film") << "0,video,1\n1,video,0\n2,subtitle,0\n3,audio,0"
-                                               << std::optional(1) << std::optional(3);
-        QTest::newRow("data streams and junk skipped") << "0,data,0\nnonsense\nx,video,0\n"
-                                                       << none << none;
-        QTest::newRow("empty") << "" << none << none;
+        QTest::addColumn<bool>("picture");
+        QTest::addColumn<bool>("sound");
+        QTest::newRow("picture and sound") << "video,0\naudio,0\n" << true << true;
+        QTest::newRow("sound first, two tracks") << "audio,0\naudio,0\nvideo,0\n" << true << true;
+        QTest::newRow("no sound") << "video,0\n" << true << false;
+        QTest::newRow("MP3 with a cover picture") << "audio,0\nvideo,1\n" << false << true;
+        QTest::newRow("cover before the film")
+            << "video,1\nvideo,0\nsubtitle,0\naudio,0" << true << true;
+        QTest::newRow("data streams only") << "data,0\nsubtitle,0\n" << false << false;
+        QTest::newRow("empty") << "" << false << false;
     }
 
     void parseStreamList()
     {
         QFETCH(QString, listing);
-        QFETCH(std::optional<int>, video);
-        QFETCH(std::optional<int>, audio);
+        QFETCH(bool, picture);
+        QFETCH(bool, sound);
         const SourceStreams streams = ::parseStreamList(listing.toStdString());
-        QCOMPARE(streams.video, video);
-        QCOMPARE(streams.audio, audio);
+        QCOMPARE(streams.picture, picture);
+        QCOMPARE(streams.sound, sound);
     }
 
     void parseFrameCount_data()

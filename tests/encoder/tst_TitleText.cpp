@@ -13,7 +13,8 @@ private slots:
         QTest::addColumn<QByteArray>("expected");
 
         QTest::newRow("empty") << QByteArray() << QByteArray();
-        QTest::newRow("ASCII with quotes") << QByteArray("say \"hi\" 'x'") << QByteArray("say \"hi\" 'x'");
+        QTest::newRow("ASCII with quotes")
+            << QByteArray("say \"hi\" 'x'") << QByteArray("say \"hi\" 'x'");
         QTest::newRow("accents in UTF-8") << QByteArray("Déjà vu Ø") << QByteArray("Déjà vu Ø");
         QTest::newRow("16-bit character kept") << QByteArray("\xE2\x82\xAC 5") << QByteArray("€ 5");
         QTest::newRow("emoji replaced")

@@ -1,0 +1,57 @@
+#!/bin/sh
+# Times the encoder av against FFmpeg run directly with the same work, with hyperfine
+# (Debian package hyperfine):
+#   1. the application's conversion of a 30-second 640x480 clip, against the ffmpeg
+#      command av runs for it, and that command with two encoder threads (whose output
+#      is then compared byte for byte with the one-thread output);
+#   2. the application's thumbnail of a 10-minute 1280x720 H.264 clip, against the direct
+#      ffmpeg thumbnail command.
+#
+# Usage: bench/bench_av.sh <built av> [cache folder]
+#   e.g. bench/bench_av.sh build/encoder/av
+# The clips are made once in the cache folder (default ~/.cache/tovenar-bench).
+set -eu
+
+av=$(realpath "${1:?usage: bench_av.sh <built av> [cache folder]}")
+cache=${2:-${XDG_CACHE_HOME:-$HOME/.cache}/tovenar-bench}
+mkdir -p "$cache/work"
+cache=$(realpath "$cache")
+cd "$cache/work"
+
+conversion_clip=$cache/clip-640x480-30s.avi
+thumbnail_clip=$cache/clip-1280x720-10min.mp4
+make="ffmpeg -hide_banner -loglevel error -nostdin -y"
+if [ ! -s "$conversion_clip" ]; then
+    $make -f lavfi -i testsrc2=size=640x480:rate=25:duration=30 \
+        -f lavfi -i sine=frequency=440:sample_rate=44100:duration=30 \
+        -c:v mpeg4 -q:v 3 -c:a libmp3lame "$conversion_clip"
+fi
+if [ ! -s "$thumbnail_clip" ]; then
+    $make -f lavfi -i testsrc2=size=1280x720:rate=25:duration=600 \
+        -f lavfi -i sine=frequency=440:sample_rate=44100:duration=600 \
+        -c:v libx264 -preset veryfast -c:a aac "$thumbnail_clip"
+fi
+
+# The application's conversion command line, and the FFmpeg command av makes of it
+# (hyperfine runs each command through the shell, so they stay on one line).
+settings="-bitexact -vcodec xvid -g 300 -4mv -s 320x240 -r 15.00 -b 576 -acodec aac"
+settings="$settings -aspect 4:3 -ac 2 -ab 128 -ar 44100 -title Bench -vol 100 -f psp"
+settings="$settings -muxvb 768 -vstats"
+direct="ffmpeg -hide_banner -nostdin -nostats -loglevel error -y -i file:$conversion_clip"
+direct="$direct -map 0:0 -map 0:1 -flags:v +bitexact+mv4 -c:v libxvid -g 300 -s 320x240"
+direct="$direct -r 15.00 -b:v 576k -aspect 4:3 -flags:a +bitexact -c:a aac -ac 2 -b:a 128k"
+direct="$direct -ar 44100 -metadata title=Bench -f psp -vstats -vstats_version 1"
+
+hyperfine --warmup 1 --runs 5 \
+    -n "av conversion" "$av -i $conversion_clip $settings $cache/work/av.mp4" \
+    -n "ffmpeg conversion" "$direct file:$cache/work/direct.mp4" \
+    -n "ffmpeg conversion, 2 encoder threads" "$direct -threads:v 2 file:$cache/work/threads.mp4"
+if cmp -s direct.mp4 threads.mp4; then
+    echo "Two encoder threads give the same bytes as one."
+else
+    echo "Two encoder threads change the output."
+fi
+
+hyperfine --warmup 2 --runs 10 \
+    -n "av thumbnail" "$av -vframes 1 -i $thumbnail_clip -ss 3 -t 0.001 -y thumb%d.jpg" \
+    -n "ffmpeg thumbnail" "ffmpeg -hide_banner -nostdin -nostats -loglevel error -y -i file:$thumbnail_clip -ss 3 -t 0.001 -frames:v 1 direct%d.jpg"
