@@ -357,7 +357,7 @@ void TPhotoThumbPanel::RenderThumbs()
         return;
     FFrame.fill(kGroundColor);
 
-    FStretchedPictures.resize(size_t(count));
+    ++FPass;
     QPainter painter(&FFrame);
     const int cellsDrawn = int(std::min<qint64>(count, qint64(rowCount) * FColumnCount));
     for (int index = 0; index < cellsDrawn; ++index) {
@@ -367,13 +367,16 @@ void TPhotoThumbPanel::RenderThumbs()
                          kGap * (row + 1) + row * FCellHeight, FCellWidth, FCellHeight);
         DrawCell(painter, index, cell);
     }
+    std::erase_if(FStretchedPictures,
+                  [this](const auto& entry) { return entry.second.pass != FPass; });
 }
 
 void TPhotoThumbPanel::DrawCell(QPainter& painter, int index, const QRect& cell)
 {
     // An empty picture leaves the cell grey.
-    if (!FThumbItems.Items(index).Bitmap().isNull())
-        painter.drawImage(cell.topLeft(), StretchedPicture(index, cell.size()));
+    const TThumbItem& item = FThumbItems.Items(index);
+    if (!item.Bitmap().isNull())
+        painter.drawImage(cell.topLeft(), StretchedPicture(item, cell.size()));
 
     // A 2-pixel frame just outside the cell, in the gap around it.
     if (index == FSelectedIndex) {
@@ -382,21 +385,27 @@ void TPhotoThumbPanel::DrawCell(QPainter& painter, int index, const QRect& cell)
     }
 }
 
-const QImage& TPhotoThumbPanel::StretchedPicture(int index, const QSize& cellSize)
+const QImage& TPhotoThumbPanel::StretchedPicture(const TThumbItem& item, const QSize& cellSize)
 {
-    const QImage& source = FThumbItems.Items(index).Bitmap();
-    TStretchedPicture& stretched = FStretchedPictures[size_t(index)];
-    // The key changes whenever the picture is replaced or written to.
-    if (stretched.sourceKey != source.cacheKey() || stretched.picture.size() != cellSize) {
-        stretched.sourceKey = source.cacheKey();
-        stretched.picture =
-            QImage(cellSize, source.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                      : QImage::Format_RGB32);
+    const QImage& source = item.Bitmap();
+    TStretchedPicture& stretched = FStretchedPictures[&item];
+    stretched.pass = FPass;
+    // The key changes whenever the picture is replaced or written to. It also tells apart a new
+    // item that happens to live where a deleted one did.
+    if (stretched.sourceKey == source.cacheKey() && stretched.picture.size() == cellSize)
+        return stretched.picture;
+
+    stretched.sourceKey = source.cacheKey();
+    // The cell is kept in the frame's own format, so that drawing it is a plain copy.
+    if (source.hasAlphaChannel()) {
+        stretched.picture = QImage(cellSize, QImage::Format_ARGB32_Premultiplied);
         stretched.picture.fill(Qt::transparent);
-        // A plain stretch over the whole cell: whole rows and columns are kept or dropped,
-        // nothing is averaged, and the aspect ratio is not kept.
-        QPainter painter(&stretched.picture);
-        painter.drawImage(stretched.picture.rect(), source);
+    } else {
+        stretched.picture = QImage(cellSize, QImage::Format_RGB32);
     }
+    // A plain stretch over the whole cell: whole rows and columns are kept or dropped, nothing
+    // is averaged, and the aspect ratio is not kept.
+    QPainter painter(&stretched.picture);
+    painter.drawImage(stretched.picture.rect(), source);
     return stretched.picture;
 }

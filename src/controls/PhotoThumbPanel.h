@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 class QPainter;
@@ -155,7 +156,7 @@ private:
     void KeepSelectionInsideItems();
     void RenderThumbs();
     void DrawCell(QPainter& painter, int index, const QRect& cell);
-    const QImage& StretchedPicture(int index, const QSize& cellSize);
+    const QImage& StretchedPicture(const TThumbItem& item, const QSize& cellSize);
 
     TThumbItems FThumbItems;
     int FCellWidth = 40;
@@ -175,12 +176,15 @@ private:
     QImage FFrame;
     bool FFrameIsFresh = false;
 
-    // Each item's picture stretched to the cell size, by index, kept while neither the picture
-    // nor the cell size changes; a redraw then only copies cells.
+    // Each item's picture stretched to the cell size, kept while neither the picture nor the
+    // cell size changes; a redraw then mostly copies cells. Entries of items that a pass did not
+    // draw are dropped at its end.
     struct TStretchedPicture
     {
         qint64 sourceKey = 0;
         QImage picture;
+        unsigned pass = 0;
     };
-    std::vector<TStretchedPicture> FStretchedPictures;
+    std::unordered_map<const TThumbItem*, TStretchedPicture> FStretchedPictures;
+    unsigned FPass = 0;
 };
