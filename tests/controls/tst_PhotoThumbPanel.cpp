@@ -114,6 +114,7 @@ private slots:
     void emptyPanelIsGrey();
     void narrowerThanOneCellHasOneColumn();
     void pictureIsStretchedWithoutAveraging();
+    void emptyPictureLeavesCellGrey_data();
     void emptyPictureLeavesCellGrey();
     void redrawShowsChangedPicturesAndCells();
     void selectionFrame_data();
@@ -310,11 +311,22 @@ void TestPhotoThumbPanel::pictureIsStretchedWithoutAveraging()
     QCOMPARE(plain, 110 * 90);
 }
 
+void TestPhotoThumbPanel::emptyPictureLeavesCellGrey_data()
+{
+    QTest::addColumn<QImage>("picture");
+    QImage transparent(40, 30, QImage::Format_ARGB32);
+    transparent.fill(Qt::transparent);
+    QTest::newRow("empty") << QImage();
+    QTest::newRow("transparent") << transparent;
+}
+
 void TestPhotoThumbPanel::emptyPictureLeavesCellGrey()
 {
+    QFETCH(QImage, picture);
+
     auto panel = makePanel();
     addItems(*panel, 3);
-    panel->ThumbItems().Items(1).Bitmap() = QImage();
+    panel->ThumbItems().Items(1).Bitmap() = picture;
     panel->DrawThumbs();
 
     const QImage image = shown(*panel);
