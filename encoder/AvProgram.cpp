@@ -58,12 +58,16 @@ std::string currentFolder()
 class Run
 {
 public:
-    Run(const LegacyRequest& request, std::string ffmpeg)
+    Run(const LegacyRequest& request, std::string ffmpeg, const std::string& folder)
         : m_request(request), m_ffmpeg(std::move(ffmpeg)),
-          m_input(absolutePath(currentFolder(), request.input)),
-          m_output(absolutePath(currentFolder(), request.output),
-                   isPictureSequenceOutput(request.output, request.format.value_or("")))
+          m_input(absolutePath(folder, request.input)),
+          m_output(absolutePath(folder, request.output), makesPictures(request))
     {
+    }
+
+    static bool makesPictures(const LegacyRequest& request)
+    {
+        return isPictureSequenceOutput(request.output, request.format.value_or(""));
     }
 
     bool writesOverInput() const { return m_output.isSameFileAs(m_input); }
@@ -181,11 +185,10 @@ int runAv(const std::vector<std::string>& arguments)
     if (ffmpeg.empty())
         return report("ffmpeg not found", programMissing);
     try {
-        Run run(request, ffmpeg);
+        Run run(request, ffmpeg, currentFolder());
         if (run.writesOverInput())
             return report("the output " + request.output + " is the input file");
-        const bool pictures = isPictureSequenceOutput(request.output, request.format.value_or(""));
-        return pictures ? run.makePictures() : run.makeMovie();
+        return Run::makesPictures(request) ? run.makePictures() : run.makeMovie();
     } catch (const std::system_error& error) {
         return report(error.what());
     }
