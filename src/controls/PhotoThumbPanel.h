@@ -154,6 +154,8 @@ private:
     int RowPitch() const;
     // Moves a selection past the last item back onto it (-1 once there are no items).
     void KeepSelectionInsideItems();
+    // Lays the grid out, grows the panel when a row is missing and renders every cell into the
+    // frame, without showing it.
     void RenderThumbs();
     void DrawCell(QPainter& painter, int index, const QRect& cell);
     const QImage& StretchedPicture(const TThumbItem& item, const QSize& cellSize);
