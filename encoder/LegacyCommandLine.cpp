@@ -26,7 +26,7 @@ using Target =
     std::variant<std::monostate, bool LegacyRequest::*, std::optional<int> LegacyRequest::*,
                  std::optional<std::string> LegacyRequest::*>;
 
-struct OptionSpec
+struct LegacyOption
 {
     std::string_view name;
     ValueKind kind;
@@ -103,7 +103,7 @@ std::string quoted(std::string_view text)
     return "'" + std::string(text) + "'";
 }
 
-std::string checkedValue(const OptionSpec& option, const std::string& value)
+std::string checkedValue(const LegacyOption& option, const std::string& value)
 {
     const std::string name(option.name);
     switch (option.kind) {
@@ -154,7 +154,7 @@ std::string checkedValue(const OptionSpec& option, const std::string& value)
 
 using R = LegacyRequest;
 
-const std::array<OptionSpec, 21> options{{
+const std::array<LegacyOption, 21> options{{
     {"-bitexact", ValueKind::None, &R::bitExact},
     {"-4mv", ValueKind::None, &R::fourMotionVectors},
     {"-vstats", ValueKind::None, &R::videoStats},
@@ -199,10 +199,10 @@ void apply(LegacyRequest& request, const Target& target, const std::string& valu
     std::visit(Setter{request, value}, target);
 }
 
-const OptionSpec* findOption(std::string_view name)
+const LegacyOption* findOption(std::string_view name)
 {
     const auto found = std::find_if(options.begin(), options.end(),
-                                    [name](const OptionSpec& o) { return o.name == name; });
+                                    [name](const LegacyOption& o) { return o.name == name; });
     return found == options.end() ? nullptr : &*found;
 }
 
@@ -233,7 +233,7 @@ LegacyRequest parseLegacyCommandLine(const std::vector<std::string>& arguments)
             inputSeen = true;
             continue;
         }
-        const OptionSpec* option = findOption(argument);
+        const LegacyOption* option = findOption(argument);
         if (!option)
             throw UsageError("unknown option " + quoted(argument));
         if (option->kind == ValueKind::None) {
