@@ -1,5 +1,6 @@
 #include "PhotoThumbPanel.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -113,17 +114,23 @@ QString Extension(const QString& fileName)
     return dot < 0 ? QString() : name.mid(dot);
 }
 
+[[noreturn]] void ThrowLoadError(const QString& fileName, const QString& reason)
+{
+    throw PictureLoadError(
+        QStringLiteral("Cannot load \"%1\": %2").arg(fileName, reason).toStdString());
+}
+
 QImage ReadPicture(const QString& fileName, const char* format)
 {
-    QImageReader reader(fileName, format);
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        ThrowLoadError(fileName, file.errorString());
+    QImageReader reader(&file, format);
     // The extension alone chooses the decoder: a ".jpg" file that holds no JPEG is an error.
     reader.setAutoDetectImageFormat(false);
     QImage picture;
-    if (!reader.read(&picture)) {
-        throw PictureLoadError(QStringLiteral("Cannot load \"%1\": %2")
-                                   .arg(fileName, reader.errorString())
-                                   .toStdString());
-    }
+    if (!reader.read(&picture))
+        ThrowLoadError(fileName, reader.errorString());
     return picture;
 }
 

@@ -670,7 +670,13 @@ void TestPhotoThumbPanel::setFileNameOfUnreadablePicture()
     previous.fill(Qt::cyan);
     item.Bitmap() = previous;
 
-    QVERIFY_THROWS_EXCEPTION(PictureLoadError, item.SetFileName(path(fileName)));
+    try {
+        item.SetFileName(path(fileName));
+        QFAIL("An unreadable picture was accepted");
+    } catch (const PictureLoadError& error) {
+        // The message names the file, for the error box that shows it.
+        QVERIFY2(QString::fromStdString(error.what()).contains(path(fileName)), error.what());
+    }
     QCOMPARE(item.FileName(), path(fileName));
     QCOMPARE(item.Bitmap(), previous);
 }
