@@ -1,10 +1,8 @@
 #include "PhotoThumbPanel.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QImageReader>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -329,10 +327,9 @@ void TPhotoThumbPanel::keyReleaseEvent(QKeyEvent* event)
     try {
         KeyUp(event->key(), event->modifiers());
     } catch (const ListIndexError& error) {
-        // Nothing above an event handler can take the error, so it is reported here the way the
-        // application reports every error: a stop box with the application's title.
-        QMessageBox::critical(this, QGuiApplication::applicationDisplayName(),
-                              QString::fromStdString(error.what()));
+        // An exception must not leave a Qt event handler; the window that holds the panel
+        // shows the error the way it shows every other one.
+        emit OnError(QString::fromStdString(error.what()));
     }
 }
 

@@ -143,6 +143,8 @@ public:
 
 signals:
     void OnKeyUp(int key, Qt::KeyboardModifiers shift);
+    // An error of the panel's own key handling, for the window's error box.
+    void OnError(const QString& message);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

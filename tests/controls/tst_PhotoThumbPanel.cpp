@@ -2,12 +2,10 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -551,16 +549,11 @@ void TestPhotoThumbPanel::ownKeyReleaseReportsIndexError()
     addItems(*panel, 3);
     panel->SetSelectedIndex(3);
 
-    QString reported;
-    QTimer::singleShot(0, this, [&reported] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            reported = box->text();
-            box->close();
-        }
-    });
+    QSignalSpy reported(panel.get(), &TPhotoThumbPanel::OnError);
     QTest::keyRelease(panel.get(), Qt::Key_Delete);
 
-    QCOMPARE(reported, QStringLiteral("List index out of bounds (3)"));
+    QCOMPARE(reported.size(), 1);
+    QCOMPARE(reported.at(0).at(0).toString(), QStringLiteral("List index out of bounds (3)"));
     QCOMPARE(panel->ThumbItems().count(), 3);
 }
 
