@@ -19,6 +19,7 @@ QString FormatFrameRate(long double frameRate)
 QStringList ConversionArguments(const TWorkThreadInfo& job, const QString& source,
                                 const QString& output)
 {
+    // clang-format off
     return {QStringLiteral("-i"),      source,
             QStringLiteral("-bitexact"),
             QStringLiteral("-vcodec"), QStringLiteral("xvid"),
@@ -38,15 +39,18 @@ QStringList ConversionArguments(const TWorkThreadInfo& job, const QString& sourc
             QStringLiteral("-muxvb"),  QStringLiteral("768"),
             QStringLiteral("-vstats"),
             output};
+    // clang-format on
 }
 
 QStringList ThumbnailArguments(const QString& source)
 {
+    // clang-format off
     return {QStringLiteral("-vframes"), QStringLiteral("1"),
             QStringLiteral("-i"),       source,
             QStringLiteral("-ss"),      QStringLiteral("3"),
             QStringLiteral("-t"),       QStringLiteral("0.001"),
             QStringLiteral("-y"),       QStringLiteral("thumb%d.jpg")};
+    // clang-format on
 }
 
 static QString QuoteArgument(const QString& argument)

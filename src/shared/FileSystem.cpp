@@ -58,8 +58,8 @@ void ShellDeleteFolder(const QString& pathOrPattern)
     if (pattern == QLatin1String("*.*"))
         pattern = QStringLiteral("*");
     const QDir dir(folder);
-    const QFileInfoList entries =
-        dir.entryInfoList({pattern}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QFileInfoList entries = dir.entryInfoList(
+        {pattern}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries)
         RemoveEntry(entry);
 }

@@ -1,21 +1,12 @@
 #include "MouseEffectImage.h"
 
-#include <QEnterEvent>
 #include <QTest>
 
+#include "PointerActions.h"
+
+using namespace PointerActions;
+
 namespace {
-
-QPixmap SolidPixmap(const QSize& size, Qt::GlobalColor color)
-{
-    QPixmap pixmap(size);
-    pixmap.fill(color);
-    return pixmap;
-}
-
-bool SamePicture(const QPixmap& a, const QPixmap& b)
-{
-    return a.isNull() == b.isNull() && a.toImage() == b.toImage();
-}
 
 // Counts the notices a button posts to its parent on entry.
 class EnterNoticeCounter : public QObject
@@ -81,27 +72,7 @@ void TestMouseEffectImage::cleanup()
 
 void TestMouseEffectImage::Perform(const QString& action)
 {
-    const QPoint inside(5, 5);
-    const QPoint outside(-5, 30);
-    if (action == "enter") {
-        QEnterEvent enter(inside, FButton->mapToGlobal(inside), FButton->mapToGlobal(inside));
-        QCoreApplication::sendEvent(FButton, &enter);
-    } else if (action == "leave") {
-        QEvent leave(QEvent::Leave);
-        QCoreApplication::sendEvent(FButton, &leave);
-    } else if (action == "press") {
-        QTest::mousePress(FButton, Qt::LeftButton, {}, inside);
-    } else if (action == "release inside") {
-        QTest::mouseRelease(FButton, Qt::LeftButton, {}, inside);
-    } else if (action == "release outside") {
-        QTest::mouseRelease(FButton, Qt::LeftButton, {}, outside);
-    } else if (action == "right press") {
-        QTest::mousePress(FButton, Qt::RightButton, {}, inside);
-    } else if (action == "right release") {
-        QTest::mouseRelease(FButton, Qt::RightButton, {}, inside);
-    } else {
-        QFAIL(qPrintable("unknown action " + action));
-    }
+    PointerActions::Perform(FButton, action);
 }
 
 QString TestMouseEffectImage::Shown() const

@@ -1,20 +1,16 @@
 #include "TwoStatesPicButton.h"
 
-#include <QEnterEvent>
 #include <QTest>
+
+#include "PointerActions.h"
+
+using PointerActions::SamePicture;
 
 namespace {
 
 QPixmap SolidPixmap(Qt::GlobalColor color)
 {
-    QPixmap pixmap(24, 12);
-    pixmap.fill(color);
-    return pixmap;
-}
-
-bool SamePicture(const QPixmap& a, const QPixmap& b)
-{
-    return a.isNull() == b.isNull() && a.toImage() == b.toImage();
+    return PointerActions::SolidPixmap({24, 12}, color);
 }
 
 } // namespace
@@ -62,22 +58,7 @@ void TestTwoStatesPicButton::cleanup()
 
 void TestTwoStatesPicButton::Perform(const QString& action)
 {
-    const QPoint inside(5, 5);
-    if (action == "enter") {
-        QEnterEvent enter(inside, FButton->mapToGlobal(inside), FButton->mapToGlobal(inside));
-        QCoreApplication::sendEvent(FButton, &enter);
-    } else if (action == "leave") {
-        QEvent leave(QEvent::Leave);
-        QCoreApplication::sendEvent(FButton, &leave);
-    } else if (action == "press") {
-        QTest::mousePress(FButton, Qt::LeftButton, {}, inside);
-    } else if (action == "release inside") {
-        QTest::mouseRelease(FButton, Qt::LeftButton, {}, inside);
-    } else if (action == "release outside") {
-        QTest::mouseRelease(FButton, Qt::LeftButton, {}, QPoint(-5, 30));
-    } else {
-        QFAIL(qPrintable("unknown action " + action));
-    }
+    PointerActions::Perform(FButton, action);
 }
 
 QString TestTwoStatesPicButton::Shown() const

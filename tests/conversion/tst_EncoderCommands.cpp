@@ -61,7 +61,8 @@ void TestEncoderCommands::frameRate()
 
     TWorkThreadInfo job = defaultJob();
     job.FrameRate = static_cast<long double>(rate);
-    const QStringList arguments = ConversionArguments(job, QStringLiteral("/in.avi"), QStringLiteral("/out.mp4"));
+    const QStringList arguments =
+        ConversionArguments(job, QStringLiteral("/in.avi"), QStringLiteral("/out.mp4"));
 
     QCOMPARE(arguments.at(arguments.indexOf(QStringLiteral("-r")) + 1), text);
     QLocale::setDefault(QLocale::c());
@@ -81,12 +82,25 @@ void TestEncoderCommands::conversionArguments()
     job.Volume = 300;
     job.Title = QStringLiteral("Holiday");
 
-    const QStringList expected = QStringList{
-        "-i", "/videos/clip.avi", "-bitexact", "-vcodec", "xvid", "-g", "300", "-4mv",
-        "-s", "480x160", "-r", "29.97", "-b", "1500", "-acodec", "aac", "-aspect", "16:9",
-        "-ac", "1", "-ab", "32", "-ar", "48000", "-title", "Holiday", "-vol", "300",
-        "-f", "psp", "-muxvb", "768", "-vstats", "/out/clip.mp4"};
-    QCOMPARE(ConversionArguments(job, QStringLiteral("/videos/clip.avi"), QStringLiteral("/out/clip.mp4")),
+    const QStringList expected = QStringList{"-i",        "/videos/clip.avi",
+                                             "-bitexact", "-vcodec",
+                                             "xvid",      "-g",
+                                             "300",       "-4mv",
+                                             "-s",        "480x160",
+                                             "-r",        "29.97",
+                                             "-b",        "1500",
+                                             "-acodec",   "aac",
+                                             "-aspect",   "16:9",
+                                             "-ac",       "1",
+                                             "-ab",       "32",
+                                             "-ar",       "48000",
+                                             "-title",    "Holiday",
+                                             "-vol",      "300",
+                                             "-f",        "psp",
+                                             "-muxvb",    "768",
+                                             "-vstats",   "/out/clip.mp4"};
+    QCOMPARE(ConversionArguments(job, QStringLiteral("/videos/clip.avi"),
+                                 QStringLiteral("/out/clip.mp4")),
              expected);
 }
 
@@ -95,11 +109,21 @@ void TestEncoderCommands::valuesStayOneArgument_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("output");
-    QTest::newRow("empty title") << "" << "/v/clip.avi" << "/o/clip.mp4";
-    QTest::newRow("blanks") << "My Title" << "/My Videos/My Clip.avi" << "/My PSP/My Clip.mp4";
-    QTest::newRow("quotes") << "say \"cheese\"" << "/v/\"quoted\".avi" << "/o/\"quoted\".mp4";
-    QTest::newRow("leading dash") << "-y" << "-i.avi" << "-vstats.mp4";
-    QTest::newRow("non-ASCII") << "Zoë à l'été 🎬" << "/vidéos/Ærø.avi" << "/o/Ærø.mp4";
+    QTest::newRow("empty title") << ""
+                                 << "/v/clip.avi"
+                                 << "/o/clip.mp4";
+    QTest::newRow("blanks") << "My Title"
+                            << "/My Videos/My Clip.avi"
+                            << "/My PSP/My Clip.mp4";
+    QTest::newRow("quotes") << "say \"cheese\""
+                            << "/v/\"quoted\".avi"
+                            << "/o/\"quoted\".mp4";
+    QTest::newRow("leading dash") << "-y"
+                                  << "-i.avi"
+                                  << "-vstats.mp4";
+    QTest::newRow("non-ASCII") << "Zoë à l'été 🎬"
+                               << "/vidéos/Ærø.avi"
+                               << "/o/Ærø.mp4";
 }
 
 void TestEncoderCommands::valuesStayOneArgument()
@@ -121,19 +145,24 @@ void TestEncoderCommands::valuesStayOneArgument()
 void TestEncoderCommands::thumbnailArguments()
 {
     QCOMPARE(ThumbnailArguments(QStringLiteral("/My Videos/My Clip.avi")),
-             (QStringList{"-vframes", "1", "-i", "/My Videos/My Clip.avi", "-ss", "3", "-t", "0.001",
-                          "-y", "thumb%d.jpg"}));
+             (QStringList{"-vframes", "1", "-i", "/My Videos/My Clip.avi", "-ss", "3", "-t",
+                          "0.001", "-y", "thumb%d.jpg"}));
 }
 
 void TestEncoderCommands::outputFilePath_data()
 {
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("blank kept") << "/home/me/My Videos/My Clip.avi" << "/PSP/My Clip.mp4";
-    QTest::newRow("last full stop only") << "/v/holiday.part1.mpeg" << "/PSP/holiday.part1.mp4";
-    QTest::newRow("no extension") << "/v/clip" << "/PSP/clip.mp4";
-    QTest::newRow("dot in folder only") << "/v.d/clip" << "/PSP/clip.mp4";
-    QTest::newRow("already mp4") << "/v/clip.MP4" << "/PSP/clip.mp4";
+    QTest::newRow("blank kept") << "/home/me/My Videos/My Clip.avi"
+                                << "/PSP/My Clip.mp4";
+    QTest::newRow("last full stop only") << "/v/holiday.part1.mpeg"
+                                         << "/PSP/holiday.part1.mp4";
+    QTest::newRow("no extension") << "/v/clip"
+                                  << "/PSP/clip.mp4";
+    QTest::newRow("dot in folder only") << "/v.d/clip"
+                                        << "/PSP/clip.mp4";
+    QTest::newRow("already mp4") << "/v/clip.MP4"
+                                 << "/PSP/clip.mp4";
 }
 
 void TestEncoderCommands::outputFilePath()
@@ -146,13 +175,15 @@ void TestEncoderCommands::outputFilePath()
 void TestEncoderCommands::commandLineText()
 {
     TWorkThreadInfo job = defaultJob();
+    QCOMPARE(
+        CommandLineText(QStringLiteral("av"),
+                        ConversionArguments(job, QStringLiteral("/v/clip.avi"),
+                                            QStringLiteral("/PSP/My Clip.mp4"))),
+        QStringLiteral("av -i /v/clip.avi -bitexact -vcodec xvid -g 300 -4mv -s 320x240 -r 15.00 "
+                       "-b 576 -acodec aac -aspect 4:3 -ac 2 -ab 128 -ar 44100 -title \"\" "
+                       "-vol 100 -f psp -muxvb 768 -vstats \"/PSP/My Clip.mp4\""));
     QCOMPARE(CommandLineText(QStringLiteral("av"),
-                             ConversionArguments(job, QStringLiteral("/v/clip.avi"),
-                                                 QStringLiteral("/PSP/My Clip.mp4"))),
-             QStringLiteral("av -i /v/clip.avi -bitexact -vcodec xvid -g 300 -4mv -s 320x240 -r 15.00 "
-                            "-b 576 -acodec aac -aspect 4:3 -ac 2 -ab 128 -ar 44100 -title \"\" "
-                            "-vol 100 -f psp -muxvb 768 -vstats \"/PSP/My Clip.mp4\""));
-    QCOMPARE(CommandLineText(QStringLiteral("av"), {QStringLiteral("-title"), QStringLiteral("say \"hi\"")}),
+                             {QStringLiteral("-title"), QStringLiteral("say \"hi\"")}),
              QStringLiteral("av -title \"say \\\"hi\\\"\""));
 }
 

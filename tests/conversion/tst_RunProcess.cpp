@@ -26,7 +26,8 @@ private slots:
 private:
     int runScript(const QString& script, const QStringList& extra = {})
     {
-        return RunProcess(QStringLiteral("/bin/sh"), QStringList{QStringLiteral("-c"), script} + extra,
+        return RunProcess(QStringLiteral("/bin/sh"),
+                          QStringList{QStringLiteral("-c"), script} + extra,
                           QStringLiteral("run.log"));
     }
     QByteArray log() const
@@ -97,14 +98,17 @@ void TestRunProcess::argumentsArriveUnsplit()
     const QStringList arguments{QStringLiteral("My Clip.avi"), QString(),
                                 QStringLiteral("say \"hi\""), QStringLiteral("-leading"),
                                 QStringLiteral("Ærø:ü")};
-    QCOMPARE(runScript(QStringLiteral("printf '[%s]\\n' \"$@\""), QStringList{QStringLiteral("sh")} + arguments), 0);
+    QCOMPARE(runScript(QStringLiteral("printf '[%s]\\n' \"$@\""),
+                       QStringList{QStringLiteral("sh")} + arguments),
+             0);
     QCOMPARE(QString::fromUtf8(log()),
              QStringLiteral("[My Clip.avi]\n[]\n[say \"hi\"]\n[-leading]\n[Ærø:ü]\n"));
 }
 
 void TestRunProcess::lastLogLineIsTheReason()
 {
-    QCOMPARE(runScript(QStringLiteral("echo progress; echo 'no video stream' >&2; echo; exit 1")), 1);
+    QCOMPARE(runScript(QStringLiteral("echo progress; echo 'no video stream' >&2; echo; exit 1")),
+             1);
     QCOMPARE(LastLogLine(QStringLiteral("run.log")), QStringLiteral("no video stream"));
 
     // Each run replaces the previous run's log.

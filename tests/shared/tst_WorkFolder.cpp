@@ -52,11 +52,16 @@ void TestWorkFolder::shortPathName_data()
 {
     QTest::addColumn<QString>("relativePath");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("existing folder with separator") << "real dir/" << "real dir/";
-    QTest::newRow("existing folder without separator") << "real dir" << "real dir";
-    QTest::newRow("link is resolved") << "link/" << "real dir/";
-    QTest::newRow("dot segments are resolved") << "real dir/../real dir/" << "real dir/";
-    QTest::newRow("missing path") << "missing/" << "";
+    QTest::newRow("existing folder with separator") << "real dir/"
+                                                    << "real dir/";
+    QTest::newRow("existing folder without separator") << "real dir"
+                                                       << "real dir";
+    QTest::newRow("link is resolved") << "link/"
+                                      << "real dir/";
+    QTest::newRow("dot segments are resolved") << "real dir/../real dir/"
+                                               << "real dir/";
+    QTest::newRow("missing path") << "missing/"
+                                  << "";
 }
 
 void TestWorkFolder::shortPathName()
@@ -73,7 +78,8 @@ void TestWorkFolder::shortPathName()
 
 void TestWorkFolder::prepareCreatesPrivateFolderWithParents()
 {
-    const QString temp = m_root.path() + QLatin1String("/Documents and Settings/Local Settings/Temp");
+    const QString temp =
+        m_root.path() + QLatin1String("/Documents and Settings/Local Settings/Temp");
     const QString workFolder = PrepareWorkFolder(temp);
 
     QCOMPARE(workFolder, QDir(temp).canonicalPath() + QLatin1String("/Tovenar/"));
@@ -104,7 +110,8 @@ void TestWorkFolder::prepareRefusesUnsafeFolder()
     } else if (unsafe.endsWith(QLatin1String("writable"))) {
         QVERIFY(QDir().mkpath(work));
         QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-        permissions |= unsafe.startsWith(QLatin1String("world")) ? QFile::WriteOther : QFile::WriteGroup;
+        permissions |=
+            unsafe.startsWith(QLatin1String("world")) ? QFile::WriteOther : QFile::WriteGroup;
         QVERIFY(QFile::setPermissions(work, permissions));
     } else if (unsafe == QLatin1String("file")) {
         QFile file(work);

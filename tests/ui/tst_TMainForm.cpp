@@ -5,38 +5,13 @@
 #include "workThread.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+#include "TestFiles.h"
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& contents)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(contents);
-}
-
-QStringList entriesBelow(const QString& folder)
-{
-    QStringList entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        entries << it.next();
-    return entries;
-}
-
-} // namespace
+using namespace TestFiles;
 
 // The window's creation and destruction, with the user's runtime folder
 // pointed at a private folder whose path holds blanks.
@@ -61,7 +36,8 @@ void TestMainForm::init()
     m_dir = std::make_unique<QTemporaryDir>();
     m_runtime = QDir(m_dir->path()).canonicalPath() + QLatin1String("/Run Time Folder");
     QVERIFY(QDir().mkpath(m_runtime));
-    QVERIFY(QFile::setPermissions(m_runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(
+        QFile::setPermissions(m_runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     qputenv("XDG_RUNTIME_DIR", m_runtime.toUtf8());
 }
 
@@ -74,7 +50,8 @@ void TestMainForm::startPreparesWorkFolderAndEncoder()
     TMainForm form;
 
     QCOMPARE(WorkFolder, m_runtime + QLatin1String("/Tovenar/"));
-    QCOMPARE(readAll(WorkFolder + QLatin1String("av.exe")), readAll(QStringLiteral(":/exefile/av")));
+    QCOMPARE(readAll(WorkFolder + QLatin1String("av.exe")),
+             readAll(QStringLiteral(":/exefile/av")));
     QVERIFY(QFileInfo(WorkFolder + QLatin1String("av.exe")).isExecutable());
     QVERIFY(!IsConverting);
     QCOMPARE(OutputWidth, 320);
@@ -100,7 +77,8 @@ void TestMainForm::secondStartReplacesEncoder()
     QCOMPARE(RunProcess(EncoderProgram(), {QStringLiteral("-i"), QStringLiteral("My Clip.avi")},
                         QStringLiteral("encoder.log")),
              0);
-    QCOMPARE(LastLogLine(QStringLiteral("encoder.log")), QStringLiteral("test encoder -i My Clip.avi"));
+    QCOMPARE(LastLogLine(QStringLiteral("encoder.log")),
+             QStringLiteral("test encoder -i My Clip.avi"));
 }
 
 void TestMainForm::closeEmptiesWorkFolder()
