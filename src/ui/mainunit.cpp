@@ -2,23 +2,82 @@
 
 #include "ui_mainunit.h"
 
+#include "AppInfo.h"
+#include "DesktopServices.h"
 #include "EncoderCommands.h"
+#include "ErrorBox.h"
 #include "FileSystem.h"
+#include "FormLook.h"
 #include "WorkFolder.h"
+#include "about.h"
 #include "workThread.h"
 
-#include <QEvent>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
-TMainForm::TMainForm(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), ui(std::make_unique<Ui::TMainForm>())
+namespace {
+
+// Where the window opens when the screen has room for it there.
+constexpr QPoint kDesignedPosition(227, 123);
+
+const QColor kAboutColor(Qt::white);
+const QColor kAboutHoverColor(255, 0, 255);
+
+// The output folder offered at the start: "My_PSP" in the user's home folder.
+QString DefaultOutputFolder()
+{
+    return IncludeTrailingSeparator(QDir::homePath()) + QLatin1String("My_PSP/");
+}
+
+} // namespace
+
+TMainForm::TMainForm(TDesktopServices& desktop, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint
+                          | Qt::WindowSystemMenuHint),
+      FDesktop(desktop), ui(std::make_unique<Ui::TMainForm>())
 {
     ui->setupUi(this);
+    setFont(DesignFont());
+    setFixedSize(size());
+    AssignArtwork(this);
+    SetTextColor(ui->lblAbout, kAboutColor);
+    ui->edtOutputPath->setText(DefaultOutputFolder());
+
+    FProgressTimer = new QTimer(this);
+    FProgressTimer->setInterval(100);
+
+    if (const QScreen* screen = this->screen())
+        move(PlaceOnScreen(screen->availableGeometry(), size()));
+
     FormCreate();
+    ConnectHandlers();
 }
 
 TMainForm::~TMainForm()
 {
+    qApp->removeEventFilter(this);
     FormDestroy();
+}
+
+QPoint TMainForm::PlaceOnScreen(const QRect& available, const QSize& windowSize)
+{
+    QRect frame(kDesignedPosition, windowSize);
+    if (frame.right() > available.right())
+        frame.moveRight(available.right());
+    if (frame.bottom() > available.bottom())
+        frame.moveBottom(available.bottom());
+    // A screen smaller than the window shows its top left corner.
+    if (frame.left() < available.left())
+        frame.moveLeft(available.left());
+    if (frame.top() < available.top())
+        frame.moveTop(available.top());
+    return frame.topLeft();
 }
 
 void TMainForm::FormCreate()
@@ -27,6 +86,8 @@ void TMainForm::FormCreate()
     WorkFolder = PrepareWorkFolder(GetTempFolder());
     FWorkThreadInfo = std::make_unique<TWorkThreadInfo>();
     FCompressPositionMessage = QEvent::registerEventType();
+    ReadConfiguration();
+    ShowCurrentPage();
     ExtractEncoder();
     SetDefaultOutputSize();
 }
@@ -51,4 +112,241 @@ void TMainForm::SetDefaultOutputSize()
 {
     OutputWidth = 320;
     OutputHeight = 240;
+}
+
+template <typename Handler>
+void TMainForm::Handle(Handler&& handler)
+{
+    RunGuarded(FDesktop, this, std::forward<Handler>(handler));
+}
+
+void TMainForm::ConnectHandlers()
+{
+    connect(ui->tabAddPhotos, &TImage::OnClick, this, [this] { Handle([this] { tabAddPhotosClick(); }); });
+    connect(ui->tabOutput, &TImage::OnClick, this, [this] { Handle([this] { tabOutputClick(); }); });
+    connect(ui->Image1, &TImage::OnClick, this, [this] { Handle([this] { Image1Click(); }); });
+    connect(ui->Image2, &TImage::OnClick, this, [this] { Handle([this] { Image2Click(); }); });
+    connect(ui->pnl1_btnDelete, &TImage::OnClick, this,
+            [this] { Handle([this] { pnl1_btnDeleteClick(); }); });
+    connect(ui->pnl1_btnDelAll, &TImage::OnClick, this,
+            [this] { Handle([this] { pnl1_btnDelAllClick(); }); });
+    connect(ui->SpeedButton3, &QToolButton::clicked, this,
+            [this] { Handle([this] { SpeedButton3Click(); }); });
+    connect(ui->butBrowse, &QPushButton::clicked, this,
+            [this] { Handle([this] { butBrowseClick(); }); });
+    connect(ui->PhotoThumbPanel1, &TPhotoThumbPanel::OnError, this, &TMainForm::ShowError);
+
+    // Hover hints and the About link follow the pointer without a button held.
+    for (QWidget* watched : {static_cast<QWidget*>(ui->pnl1_btnAdd),
+                             static_cast<QWidget*>(ui->pnl1_btnDelete),
+                             static_cast<QWidget*>(ui->pnl1_btnDelAll),
+                             static_cast<QWidget*>(ui->pnl3_btnGo),
+                             static_cast<QWidget*>(ui->lblAbout)}) {
+        watched->setMouseTracking(true);
+        watched->installEventFilter(this);
+    }
+    ui->mainImgBack->installEventFilter(this);
+    ui->PhotoThumbPanel1->installEventFilter(this);
+    KeepScrollContentsAroundPanel();
+    // Key preview: every key release in this window reaches the video list.
+    qApp->installEventFilter(this);
+}
+
+void TMainForm::ShowError(const QString& message)
+{
+    ShowErrorBox(FDesktop, this, message);
+}
+
+void TMainForm::ShowStatusText(const QString& text)
+{
+    ui->sb_status->setText(text);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyRelease: {
+        // The first receiver of a key is the focus widget, or the window when
+        // nothing has the focus; taking it there alone sees each key once.
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* firstReceiver = focus != nullptr && focus->window() == this ? focus : this;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == firstReceiver && !key->isAutoRepeat()) {
+            const int code = key->key();
+            const Qt::KeyboardModifiers shift = key->modifiers();
+            Handle([&] { FormKeyUp(code, shift); });
+        }
+        break;
+    }
+    case QEvent::MouseButtonPress:
+        if (watched == ui->mainImgBack) {
+            const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
+            Handle([&] { mainImgBackMouseDown(button); });
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (watched == ui->lblAbout) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton
+                && ui->lblAbout->rect().contains(mouse->position().toPoint()))
+                Handle([this] { lblAboutClick(); });
+        }
+        break;
+    case QEvent::MouseMove:
+        if (watched == ui->lblAbout)
+            Handle([this] { lblAboutMouseMove(); });
+        else if (auto* picture = qobject_cast<QWidget*>(watched); picture != nullptr
+                 && picture != ui->mainImgBack && picture != ui->PhotoThumbPanel1)
+            // pnl1_btnAddMouseMove and its siblings: the hint of the picture.
+            Handle([&] { ShowStatusText(picture->toolTip()); });
+        break;
+    case QEvent::Leave:
+        if (watched == ui->lblAbout)
+            Handle([this] { lblAboutMouseLeave(); });
+        break;
+    case QEvent::Resize:
+        if (watched == ui->PhotoThumbPanel1)
+            KeepScrollContentsAroundPanel();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TMainForm::KeepScrollContentsAroundPanel()
+{
+    // The panel grows to hold every row; the scroll box scrolls what it holds.
+    const QRect panel = ui->PhotoThumbPanel1->geometry();
+    ui->pnl1_ScrollContents->resize(panel.right() + 1 + panel.left(),
+                                    panel.bottom() + 1 + panel.top());
+}
+
+void TMainForm::ShowCurrentPage()
+{
+    const bool listPage = FCurrentPage == 0;
+    ui->tabAddPhotos->setDownState(listPage);
+    ui->tabOutput->setDownState(!listPage);
+
+    ui->pnl1_btnDelete->setVisible(listPage);
+    ui->pnl1_btnAdd->setVisible(listPage);
+    ui->pnl1_btnDelAll->setVisible(listPage);
+    ui->pnl1_ScrollBox->setVisible(listPage);
+    ui->pnl1_imgBack->setVisible(listPage);
+    ui->pnl3_grpOutputOptions->setVisible(!listPage);
+    ui->pnl3_grpOutputPath->setVisible(!listPage);
+    ui->pnl3_btnGo->setVisible(!listPage);
+
+    if (listPage) {
+        TPhotoThumbPanel& panel = *ui->PhotoThumbPanel1;
+        const bool hasItems = panel.ThumbItems().count() > 0;
+        if (hasItems)
+            panel.SetSelectedIndex(0);
+        ui->pnl1_imgBack->setVisible(!hasItems);
+        ui->pnl1_ScrollBox->setVisible(hasItems);
+        // The two pages overlap, so each switch also brings its own controls up.
+        ui->pnl1_btnAdd->raise();
+        ui->pnl1_btnDelete->raise();
+        ui->pnl1_btnDelAll->raise();
+        ui->pnl1_ScrollBox->raise();
+        ui->pnl1_imgBack->raise();
+        ShowStatusText(QStringLiteral("Add or delete video files. "));
+    } else {
+        ui->pnl3_grpOutputOptions->raise();
+        ui->pnl3_grpOutputPath->raise();
+        ui->pnl3_btnGo->raise();
+        ShowStatusText(QStringLiteral("Output settings view. "));
+    }
+}
+
+void TMainForm::tabAddPhotosClick()
+{
+    FCurrentPage = 0;
+    ShowCurrentPage();
+}
+
+void TMainForm::tabOutputClick()
+{
+    FCurrentPage = 1;
+    ShowCurrentPage();
+}
+
+void TMainForm::mainImgBackMouseDown(Qt::MouseButton button)
+{
+    if (button != Qt::LeftButton)
+        return;
+    // The window system moves the borderless window with the pointer until release.
+    if (QWindow* window = windowHandle())
+        window->startSystemMove();
+    emit WindowDragStarted();
+}
+
+void TMainForm::Image1Click()
+{
+    showMinimized();
+}
+
+void TMainForm::Image2Click()
+{
+    close();
+}
+
+void TMainForm::lblAboutMouseMove()
+{
+    SetTextColor(ui->lblAbout, kAboutHoverColor);
+}
+
+void TMainForm::lblAboutMouseLeave()
+{
+    SetTextColor(ui->lblAbout, kAboutColor);
+}
+
+void TMainForm::lblAboutClick()
+{
+    TAboutForm about(FDesktop, this);
+    about.exec();
+}
+
+void TMainForm::FormKeyUp(int key, Qt::KeyboardModifiers shift)
+{
+    ui->PhotoThumbPanel1->KeyUp(key, shift);
+}
+
+void TMainForm::pnl1_btnDeleteClick()
+{
+    TPhotoThumbPanel& panel = *ui->PhotoThumbPanel1;
+    const int index = panel.SelectedIndex();
+    if (index < 0)
+        return;
+    panel.ThumbItems().removeAt(index);
+    panel.SetSelectedIndex(index > 0 ? index - 1 : 0);
+}
+
+void TMainForm::pnl1_btnDelAllClick()
+{
+    TPhotoThumbPanel& panel = *ui->PhotoThumbPanel1;
+    panel.ThumbItems().clear();
+    panel.DrawThumbs();
+}
+
+void TMainForm::SpeedButton3Click()
+{
+    BrowseForDirectory(FDesktop, this, FBrowsedFolder);
+    if (!FBrowsedFolder.isEmpty())
+        ui->edtOutputPath->setText(FBrowsedFolder);
+}
+
+void TMainForm::butBrowseClick()
+{
+    const QString folder = ui->edtOutputPath->text();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return;
+    FDesktop.OpenFolder(folder);
+}
+
+void TMainForm::ReadConfiguration()
+{
+    AppInfo = ReadApplicationInfo(
+        IncludeTrailingSeparator(QCoreApplication::applicationDirPath())
+        + QLatin1String("config.ini"));
 }

@@ -4,33 +4,87 @@
 
 #include <memory>
 
+class QTimer;
+class TDesktopServices;
 class TWorkThreadInfo;
 
 namespace Ui {
 class TMainForm;
 }
 
-// The application's one window: borderless and of fixed size. Creating it
-// prepares the work folder and writes the encoder into it; destroying it
-// empties the work folder again.
+// The application's one window: borderless, of fixed size and painted with
+// artwork. It shows the video list page or the output settings page, chosen
+// with the two tabs. Creating it prepares the work folder and writes the
+// encoder into it; destroying it empties the work folder again.
 class TMainForm : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit TMainForm(QWidget* parent = nullptr);
+    explicit TMainForm(TDesktopServices& desktop, QWidget* parent = nullptr);
     ~TMainForm() override;
 
+    Ui::TMainForm& Controls() { return *ui; }
     TWorkThreadInfo* WorkThreadInfo() const { return FWorkThreadInfo.get(); }
     int CompressPositionMessage() const { return FCompressPositionMessage; }
+    int CurrentPage() const { return FCurrentPage; }
+    QTimer& tmrProgress() { return *FProgressTimer; }
+
+    // Where the window opens: its designed place, moved inside the screen's
+    // available area when part of it would be off-screen.
+    static QPoint PlaceOnScreen(const QRect& available, const QSize& windowSize);
+
+    // Page switch and chrome.
+    void ShowCurrentPage();
+    void tabAddPhotosClick();
+    void tabOutputClick();
+    void mainImgBackMouseDown(Qt::MouseButton button);
+    void Image1Click();
+    void Image2Click();
+    void lblAboutMouseMove();
+    void lblAboutMouseLeave();
+    void lblAboutClick();
+    void FormKeyUp(int key, Qt::KeyboardModifiers shift);
+
+    // Video list commands.
+    void pnl1_btnDeleteClick();
+    void pnl1_btnDelAllClick();
+
+    // Output folder and configuration.
+    void SpeedButton3Click();
+    void butBrowseClick();
+    void ReadConfiguration();
+
+    // Shows an error in the application's error box.
+    void ShowError(const QString& message);
+
+signals:
+    // The window has asked the window system to move it with the pointer.
+    void WindowDragStarted();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();
     void FormDestroy();
     void ExtractEncoder();
     void SetDefaultOutputSize();
+    void ConnectHandlers();
+    void KeepScrollContentsAroundPanel();
+    void ShowStatusText(const QString& text);
 
+    // Runs one handler through the error box guard.
+    template <typename Handler>
+    void Handle(Handler&& handler);
+
+    TDesktopServices& FDesktop;
     std::unique_ptr<Ui::TMainForm> ui;
+    QTimer* FProgressTimer = nullptr;
+    // 0: the video list page; 1: the output settings page.
+    quint8 FCurrentPage = 0;
+    // The folder last chosen with "...", ending in "/".
+    QString FBrowsedFolder;
     std::unique_ptr<TWorkThreadInfo> FWorkThreadInfo;
     // Registered at start so the type is reserved for conversion progress reports.
     int FCompressPositionMessage = 0;

@@ -1,5 +1,7 @@
 #include "mainunit.h"
 
+#include "QtDesktopServices.h"
+
 #include <QApplication>
 
 int main(int argc, char* argv[])
@@ -8,7 +10,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Tovenar"));
     QApplication::setApplicationDisplayName(QStringLiteral("Kestrom Tovenar"));
 
-    TMainForm mainForm;
-    mainForm.show();
+    TQtDesktopServices desktop;
+    TMainForm MainForm(desktop);
+    MainForm.show();
     return QApplication::exec();
 }

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "FakeDesktopServices.h"
 #include "TestFiles.h"
 
 using namespace TestFiles;
@@ -27,6 +28,7 @@ private slots:
     void unsafeWorkFolderIsNeverUsed();
 
 private:
+    FakeDesktopServices m_desktop;
     QString m_runtime;
     std::unique_ptr<QTemporaryDir> m_dir;
 };
@@ -47,7 +49,7 @@ void TestMainForm::startPreparesWorkFolderAndEncoder()
     OutputWidth = 480;
     OutputHeight = 160;
 
-    TMainForm form;
+    TMainForm form(m_desktop);
 
     QCOMPARE(WorkFolder, m_runtime + QLatin1String("/Tovenar/"));
     QCOMPARE(readAll(WorkFolder + QLatin1String("av.exe")),
@@ -60,7 +62,7 @@ void TestMainForm::startPreparesWorkFolderAndEncoder()
     QVERIFY(form.CompressPositionMessage() >= QEvent::User);
     QCOMPARE(form.size(), QSize(630, 530));
     QVERIFY(form.windowFlags().testFlag(Qt::FramelessWindowHint));
-    QCOMPARE(form.windowTitle(), QStringLiteral("Kestrom Tovenar"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Kestrom Tovenar "));
 }
 
 void TestMainForm::secondStartReplacesEncoder()
@@ -69,7 +71,7 @@ void TestMainForm::secondStartReplacesEncoder()
     writeFile(encoder, QByteArray(100000, '\0'));
     QFile::setPermissions(encoder, QFile::ReadOwner | QFile::WriteOwner);
 
-    TMainForm form;
+    TMainForm form(m_desktop);
 
     QCOMPARE(readAll(encoder), readAll(QStringLiteral(":/exefile/av")));
     QVERIFY(QFileInfo(encoder).isExecutable());
@@ -85,7 +87,7 @@ void TestMainForm::closeEmptiesWorkFolder()
 {
     QString workFolder;
     {
-        TMainForm form;
+        TMainForm form(m_desktop);
         workFolder = WorkFolder;
         writeFile(workFolder + QLatin1String("thumb1.jpg"), "frame");
         writeFile(workFolder + QLatin1String("vstats_101500.log"), "stats");
@@ -96,7 +98,7 @@ void TestMainForm::closeEmptiesWorkFolder()
     QCOMPARE(entriesBelow(workFolder), QStringList());
 
     // The next start puts the encoder back into the same folder.
-    TMainForm again;
+    TMainForm again(m_desktop);
     QCOMPARE(WorkFolder, workFolder);
     QVERIFY(QFileInfo::exists(workFolder + QLatin1String("av.exe")));
 }
@@ -113,7 +115,7 @@ void TestMainForm::unsafeWorkFolderIsNeverUsed()
     QVERIFY(QDir::setCurrent(current));
 
     {
-        TMainForm form;
+        TMainForm form(m_desktop);
         QCOMPARE(WorkFolder, QString());
     }
 

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+enum class TMessageIcon { None, Information, Question, Critical };
+enum class TMessageButtons { Ok, YesNo };
+enum class TMessageResult { Ok, Yes, No };
+
+// Everything that reaches the desktop around the program: message boxes, the
+// file and folder choosers, and handing a folder or a web address to the
+// user's file manager or browser. The application uses the Qt implementation;
+// tests put a double in its place, so no handler needs a person at the screen.
+class TDesktopServices
+{
+public:
+    virtual ~TDesktopServices() = default;
+
+    // A modal box over `owner`; returns the button pressed (closing the box
+    // counts as the last button).
+    virtual TMessageResult MessageBox(QWidget* owner, const QString& caption,
+                                      const QString& text, TMessageIcon icon,
+                                      TMessageButtons buttons) = 0;
+
+    // The open-file dialog; `filters` are "Description (*.ext)" entries, the
+    // first one selected. Returns the chosen files, none when cancelled.
+    virtual QStringList OpenFileNames(QWidget* owner, const QStringList& filters) = 0;
+
+    // The folder chooser, which confirms only existing file-system folders.
+    // Returns the chosen folder, or "" when cancelled.
+    virtual QString ChooseFolder(QWidget* owner, const QString& title) = 0;
+
+    // Shows a folder in the file manager; opens a web address in the browser.
+    virtual void OpenFolder(const QString& path) = 0;
+    virtual void OpenAddress(const QString& address) = 0;
+};
+
+// Runs the folder chooser titled "Please specify a directory". When the user
+// picks a folder, `folder` receives it with a trailing "/" ("/" stays "/");
+// after a cancel `folder` keeps what it held.
+void BrowseForDirectory(TDesktopServices& desktop, QWidget* owner, QString& folder);

@@ -1,0 +1,5 @@
+#pragma once
+#include <QIcon>
+#include <QPixmap>
+QPixmap ArtworkPicture(const QString& name);
+QIcon ApplicationIcon();

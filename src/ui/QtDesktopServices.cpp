@@ -1,0 +1,79 @@
+#include "QtDesktopServices.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace {
+
+QMessageBox::Icon ToQtIcon(TMessageIcon icon)
+{
+    switch (icon) {
+    case TMessageIcon::Information:
+        return QMessageBox::Information;
+    case TMessageIcon::Question:
+        return QMessageBox::Question;
+    case TMessageIcon::Critical:
+        return QMessageBox::Critical;
+    case TMessageIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+TMessageResult TQtDesktopServices::MessageBox(QWidget* owner, const QString& caption,
+                                              const QString& text, TMessageIcon icon,
+                                              TMessageButtons buttons)
+{
+    QMessageBox box(ToQtIcon(icon), caption, text, QMessageBox::NoButton, owner);
+    if (buttons == TMessageButtons::YesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::No);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return TMessageResult::Yes;
+    case QMessageBox::No:
+        return TMessageResult::No;
+    default:
+        return buttons == TMessageButtons::YesNo ? TMessageResult::No : TMessageResult::Ok;
+    }
+}
+
+QStringList TQtDesktopServices::OpenFileNames(QWidget* owner, const QStringList& filters)
+{
+    QFileDialog dialog(owner);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    dialog.setNameFilters(filters);
+    if (!filters.isEmpty())
+        dialog.selectNameFilter(filters.first());
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
+QString TQtDesktopServices::ChooseFolder(QWidget* owner, const QString& title)
+{
+    // Only folders that exist on disk can be confirmed.
+    return QFileDialog::getExistingDirectory(owner, title, QString(),
+                                             QFileDialog::ShowDirsOnly);
+}
+
+void TQtDesktopServices::OpenFolder(const QString& path)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void TQtDesktopServices::OpenAddress(const QString& address)
+{
+    // An address without a scheme ("www.example.org") is taken as a web address.
+    QDesktopServices::openUrl(QUrl::fromUserInput(address));
+}

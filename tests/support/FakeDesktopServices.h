@@ -1,0 +1,56 @@
+#pragma once
+
+#include "DesktopServices.h"
+
+#include <QList>
+#include <QQueue>
+#include <QStringList>
+
+// Stands in for the desktop in the window tests: records every box, dialog
+// and hand-over, and answers from queues the test fills beforehand.
+class FakeDesktopServices : public TDesktopServices
+{
+public:
+    struct Box
+    {
+        QString caption;
+        QString text;
+        TMessageIcon icon;
+        TMessageButtons buttons;
+    };
+
+    QList<Box> boxes;
+    QList<QStringList> fileDialogFilters;
+    QStringList folderChooserTitles;
+    QStringList openedFolders;
+    QStringList openedAddresses;
+
+    // What the next dialogs answer; an empty queue means "cancelled" / "No".
+    QQueue<TMessageResult> messageAnswers;
+    QQueue<QStringList> fileAnswers;
+    QQueue<QString> folderAnswers;
+
+    TMessageResult MessageBox(QWidget*, const QString& caption, const QString& text,
+                              TMessageIcon icon, TMessageButtons buttons) override
+    {
+        boxes.append({caption, text, icon, buttons});
+        if (!messageAnswers.isEmpty())
+            return messageAnswers.dequeue();
+        return buttons == TMessageButtons::YesNo ? TMessageResult::No : TMessageResult::Ok;
+    }
+
+    QStringList OpenFileNames(QWidget*, const QStringList& filters) override
+    {
+        fileDialogFilters.append(filters);
+        return fileAnswers.isEmpty() ? QStringList() : fileAnswers.dequeue();
+    }
+
+    QString ChooseFolder(QWidget*, const QString& title) override
+    {
+        folderChooserTitles.append(title);
+        return folderAnswers.isEmpty() ? QString() : folderAnswers.dequeue();
+    }
+
+    void OpenFolder(const QString& path) override { openedFolders.append(path); }
+    void OpenAddress(const QString& address) override { openedAddresses.append(address); }
+};
