@@ -13,6 +13,9 @@ QFont DesignFont()
     QFont font(QStringLiteral("Sans Serif"));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
+    // The layouts were placed for a narrow face; the semi-condensed width of
+    // the desktop's sans-serif keeps every caption inside its place.
+    font.setStretch(QFont::SemiCondensed);
     return font;
 }
 

@@ -5,8 +5,9 @@
 
 class QWidget;
 
-// The forms' text font: the desktop's sans-serif at 11 pixels, whose lines
-// are 13 pixels high, the height every caption of the layouts was placed for.
+// The forms' text font: the desktop's sans-serif at 11 pixels in its
+// semi-condensed width, whose lines are 13 pixels high, the height every
+// caption of the layouts was placed for.
 QFont DesignFont();
 
 // Sets the colour a label or button draws its text in.

@@ -47,6 +47,7 @@ TMainForm::TMainForm(TDesktopServices& desktop, QWidget* parent)
     setFixedSize(size());
     AssignArtwork(this);
     SetTextColor(ui->lblAbout, kAboutColor);
+    ui->lblAbout->adjustSize();
     ui->edtOutputPath->setText(DefaultOutputFolder());
 
     FProgressTimer = new QTimer(this);
@@ -61,7 +62,6 @@ TMainForm::TMainForm(TDesktopServices& desktop, QWidget* parent)
 
 TMainForm::~TMainForm()
 {
-    qApp->removeEventFilter(this);
     FormDestroy();
 }
 
@@ -149,7 +149,29 @@ void TMainForm::ConnectHandlers()
     ui->PhotoThumbPanel1->installEventFilter(this);
     KeepScrollContentsAroundPanel();
     // Key preview: every key release in this window reaches the video list.
-    qApp->installEventFilter(this);
+    FKeyPreview = std::make_unique<TKeyPreview>(this);
+    qApp->installEventFilter(FKeyPreview.get());
+}
+
+TMainForm::TKeyPreview::TKeyPreview(TMainForm* form) : FForm(form) {}
+
+bool TMainForm::TKeyPreview::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyRelease)
+        return false;
+    // The first receiver of a key is the focus widget, or the window when
+    // nothing in it has the focus; taking the key there alone sees it once
+    // however far it travels up the parents.
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* firstReceiver = focus != nullptr && focus->window() == FForm ? focus : FForm;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    // A held key repeats, but the user released it only once.
+    if (watched == firstReceiver && !key->isAutoRepeat()) {
+        const int code = key->key();
+        const Qt::KeyboardModifiers shift = key->modifiers();
+        FForm->Handle([&] { FForm->FormKeyUp(code, shift); });
+    }
+    return false;
 }
 
 void TMainForm::ShowError(const QString& message)
@@ -159,25 +181,14 @@ void TMainForm::ShowError(const QString& message)
 
 void TMainForm::ShowStatusText(const QString& text)
 {
+    // The status line is as wide as its text.
     ui->sb_status->setText(text);
+    ui->sb_status->adjustSize();
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::KeyRelease: {
-        // The first receiver of a key is the focus widget, or the window when
-        // nothing has the focus; taking it there alone sees each key once.
-        QWidget* focus = QApplication::focusWidget();
-        QWidget* firstReceiver = focus != nullptr && focus->window() == this ? focus : this;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (watched == firstReceiver && !key->isAutoRepeat()) {
-            const int code = key->key();
-            const Qt::KeyboardModifiers shift = key->modifiers();
-            Handle([&] { FormKeyUp(code, shift); });
-        }
-        break;
-    }
     case QEvent::MouseButtonPress:
         if (watched == ui->mainImgBack) {
             const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
@@ -299,6 +310,7 @@ void TMainForm::lblAboutMouseMove()
 void TMainForm::lblAboutMouseLeave()
 {
     SetTextColor(ui->lblAbout, kAboutColor);
+    ui->lblAbout->adjustSize();
 }
 
 void TMainForm::lblAboutClick()

@@ -78,6 +78,18 @@ private:
     template <typename Handler>
     void Handle(Handler&& handler);
 
+    // Sees every key release of the application and hands those of this
+    // window to FormKeyUp.
+    class TKeyPreview : public QObject
+    {
+    public:
+        explicit TKeyPreview(TMainForm* form);
+        bool eventFilter(QObject* watched, QEvent* event) override;
+
+    private:
+        TMainForm* FForm;
+    };
+
     TDesktopServices& FDesktop;
     std::unique_ptr<Ui::TMainForm> ui;
     QTimer* FProgressTimer = nullptr;
@@ -86,6 +98,7 @@ private:
     // The folder last chosen with "...", ending in "/".
     QString FBrowsedFolder;
     std::unique_ptr<TWorkThreadInfo> FWorkThreadInfo;
+    std::unique_ptr<TKeyPreview> FKeyPreview;
     // Registered at start so the type is reserved for conversion progress reports.
     int FCompressPositionMessage = 0;
 };
