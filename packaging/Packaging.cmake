@@ -57,7 +57,7 @@ set(CPACK_PACKAGE_NAME "tovenar")
 set(CPACK_PACKAGE_VENDOR "Kestrom")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Convert videos into MP4 files for the PlayStation Portable")
-set(CPACK_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "Kestrom Tovenar turns ordinary video files (AVI, MPEG, MP4, 3GP, QuickTime) into MP4 files\n"
   "that the PlayStation Portable plays: add videos to the list, pick the output settings and\n"
   "a folder, and press Go. The conversion is done by FFmpeg.")
