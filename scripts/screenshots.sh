@@ -25,7 +25,7 @@ while [[ $# -gt 0 ]]; do
   case "$1" in
     --binary) binary="$2"; shift 2 ;;
     --window) window_file="$2"; shift 2 ;;
-    --inside-xvfb) inside=true; shift ;;
+    --inside-xvfb) inside=true; shift ;; # this script run again by xvfb-run, below
     -h|--help) sed -n '2,14p' "${BASH_SOURCE[0]}"; exit 0 ;;
     -*) echo "unknown option: $1" >&2; exit 2 ;;
     *) folder="$1"; shift ;;
