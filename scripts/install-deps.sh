@@ -9,10 +9,14 @@ packages=(
   ffmpeg
   libsimpleini-dev libicu-dev
   libbenchmark-dev
+  # The install test validates the desktop entry and the metainfo; CPack's Debian
+  # package computes its dependencies with dpkg-shlibdeps and needs `file`.
+  desktop-file-utils appstream dpkg-dev file
 )
-# xvfb lets the application show a real window on a machine without a display.
+# xvfb lets the application show a real window on a machine without a display;
+# xdotool finds and clicks it and ImageMagick's `import` takes screenshots of it.
 if [[ "${1:-}" == "--with-display" ]]; then
-  packages+=(xvfb xauth)
+  packages+=(xvfb xauth xdotool imagemagick)
 fi
 
 missing=()

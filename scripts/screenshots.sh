@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# Starts the real program under a virtual X server (Xvfb) and takes screenshots of its
+# window as a person would see it: the video list page, the output settings page (after a
+# click on the Output tab) and the About dialog (after a click on the About link).
+#
+#   scripts/screenshots.sh [--binary PATH] [FOLDER]
+#       writes FOLDER/video-list.png, output-settings.png and about.png
+#       (FOLDER defaults to docs/screenshots/; without --binary the program is built
+#       first in $BUILD_DIR, default build/)
+#   scripts/screenshots.sh [--binary PATH] --window FILE
+#       only the window as it opens, into FILE
+#
+# Fails, saying why, when the window does not appear or a click does not do what it should.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+# Where the window's controls are, from its top-left corner.
+readonly output_tab_x=$((176 + 113 / 2)) output_tab_y=$((31 + 50 / 2))
+readonly about_link_x=$((29 + 8)) about_link_y=$((480 + 6))
+readonly screen="1024x768x24"
+readonly wait_seconds=30
+
+binary="" window_file="" folder="" inside=false
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    --binary) binary="$2"; shift 2 ;;
+    --window) window_file="$2"; shift 2 ;;
+    --inside-xvfb) inside=true; shift ;; # this script run again by xvfb-run, below
+    -h|--help) sed -n '2,14p' "${BASH_SOURCE[0]}"; exit 0 ;;
+    -*) echo "unknown option: $1" >&2; exit 2 ;;
+    *) folder="$1"; shift ;;
+  esac
+done
+
+die() {
+  echo "screenshots: $*" >&2
+  exit 1
+}
+
+# --- Outside: build if needed, then run this script again inside a virtual X server. ---
+if ! $inside; then
+  "$root/scripts/install-deps.sh" --with-display
+  if [[ -z "$binary" ]]; then
+    build="${BUILD_DIR:-$root/build}"
+    [[ -f "$build/CMakeCache.txt" ]] || cmake -S "$root" -B "$build" -G Ninja
+    cmake --build "$build" -j "$(nproc)" --target tovenar
+    binary="$build/src/ui/tovenar"
+  fi
+  [[ -x "$binary" ]] || die "no program at $binary"
+  binary="$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")"
+  args=(--inside-xvfb --binary "$binary")
+  if [[ -n "$window_file" ]]; then
+    mkdir -p "$(dirname "$window_file")"
+    args+=(--window "$(cd "$(dirname "$window_file")" && pwd)/$(basename "$window_file")")
+  else
+    folder="${folder:-$root/docs/screenshots}"
+    mkdir -p "$folder"
+    args+=("$(cd "$folder" && pwd)")
+  fi
+  exec xvfb-run -a -s "-screen 0 $screen -nolisten tcp" "${BASH_SOURCE[0]}" "${args[@]}"
+fi
+
+# --- Inside Xvfb: DISPLAY is set. ---
+scratch="$(mktemp -d)"
+program_pid=""
+cleanup() {
+  if [[ -n "$program_pid" ]] && kill -0 "$program_pid" 2>/dev/null; then
+    kill "$program_pid" 2>/dev/null || true
+    wait "$program_pid" 2>/dev/null || true
+  fi
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# A private runtime folder, so the program's work folder goes away with this run.
+mkdir -m 700 "$scratch/runtime"
+env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$scratch/runtime" \
+  "$binary" >"$scratch/program.log" 2>&1 &
+program_pid=$!
+
+program_alive() {
+  kill -0 "$program_pid" 2>/dev/null || {
+    echo "--- the program's output:" >&2
+    cat "$scratch/program.log" >&2
+    die "the program ended before its window could be taken"
+  }
+}
+
+# The visible top-level windows of the program, as "id width height" lines, largest first.
+program_windows() {
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null); do
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    echo "$id $WIDTH $HEIGHT"
+  done | sort -k2,2nr -k3,3nr
+}
+
+wait_for_window() {
+  local excluded="${1:-}" waited=0 id
+  while ((waited < wait_seconds * 10)); do
+    program_alive
+    id="$(program_windows | awk -v x="$excluded" '$1 != x { print $1; exit }')"
+    if [[ -n "$id" ]]; then
+      echo "$id"
+      return
+    fi
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  return 1
+}
+
+# Lets the program paint after a change before the picture is taken.
+settle() { sleep 1.5; }
+
+shoot() {
+  local id="$1" file="$2"
+  program_alive
+  # The pointer rests outside the window, so nothing in the picture shows a hover.
+  xdotool mousemove 1 1
+  settle
+  import -window "$id" "$file"
+  echo "wrote $file ($(identify -format '%wx%h' "$file"))"
+}
+
+# The number of pixels that differ between two pictures.
+pixels_differing() {
+  compare -metric AE "$1" "$2" null: 2>&1 >/dev/null | cut -d' ' -f1 || true
+}
+
+click_in() {
+  local id="$1" x="$2" y="$3"
+  xdotool mousemove --window "$id" "$x" "$y" click 1
+}
+
+main_window="$(wait_for_window)" || die "no window appeared within $wait_seconds seconds"
+
+if [[ -n "$window_file" ]]; then
+  shoot "$main_window" "$window_file"
+  exit 0
+fi
+
+shoot "$main_window" "$folder/video-list.png"
+
+click_in "$main_window" "$output_tab_x" "$output_tab_y"
+shoot "$main_window" "$folder/output-settings.png"
+changed="$(pixels_differing "$folder/video-list.png" "$folder/output-settings.png")"
+[[ "$changed" != 0 ]] || die "a click on the Output tab changed nothing in the window"
+
+click_in "$main_window" "$about_link_x" "$about_link_y"
+about_window="$(wait_for_window "$main_window")" || die "a click on the About link opened no dialog"
+shoot "$about_window" "$folder/about.png"
