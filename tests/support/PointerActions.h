@@ -19,10 +19,17 @@ inline QPixmap SolidPixmap(const QSize& size, Qt::GlobalColor color)
     return pixmap;
 }
 
+inline bool SamePicture(const QPixmap& a, const QPixmap& b)
+{
+    return a.isNull() == b.isNull() && a.toImage() == b.toImage();
+}
+
 class Pointer
 {
 public:
-    explicit Pointer(QWidget* control) : FControl(control) {}
+    // Starts with the pointer beside the control. Qt ignores a move to where the pointer already
+    // is, so a first "enter" must come from somewhere else.
+    explicit Pointer(QWidget* control) : FControl(control) { MoveTo(Outside()); }
 
     ~Pointer()
     {
@@ -89,7 +96,7 @@ private:
     }
 
     QWidget* FControl;
-    QPoint FAt{5, 5};
+    QPoint FAt;
     Qt::MouseButtons FButtons;
 };
 
