@@ -205,11 +205,12 @@ void TestMouseEffectImage::entryPostsNoticeToParent()
     FParent->installEventFilter(&counter);
 
     // Posted, not sent: nothing has arrived before the event loop runs.
-    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-    QCoreApplication::sendEvent(FButton, &enter);
+    FPointer->SetRunsEventLoop(false);
+    Perform("enter");
     QCOMPARE(counter.Count, 0);
     QCoreApplication::sendPostedEvents(FParent, kMouseEffectEnterEvent);
     QCOMPARE(counter.Count, 1);
+    QCOMPARE(Shown(), QString("over"));
 }
 
 void TestMouseEffectImage::oneNoticePerEntry()

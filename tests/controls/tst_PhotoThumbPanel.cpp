@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -33,8 +34,10 @@ class PanelOnScreen
 public:
     PanelOnScreen() : FWindow(std::make_unique<QWidget>())
     {
-        FWindow->resize(400, 1900);
+        // Room to the panel's left, for releases there after a press on it.
+        FWindow->resize(520, 1900);
         FPanel = new TPhotoThumbPanel(FWindow.get());
+        FPanel->move(130, 0);
         FPanel->resize(384, 260);
         FPanel->SetCellWidth(110);
         FPanel->SetCellHeight(90);
@@ -115,11 +118,13 @@ int pixelsOfColour(const QImage& image, const QColor& colour)
     return found;
 }
 
-void releaseMouse(TPhotoThumbPanel& panel, const QPoint& at, Qt::MouseButton button)
+// A press on the panel and the release at `at`, both through the panel's window.
+void clickAcross(TPhotoThumbPanel& panel, const QPoint& pressedAt, const QPoint& at,
+                 Qt::MouseButton button)
 {
-    QMouseEvent release(QEvent::MouseButtonRelease, at, panel.mapToGlobal(QPointF(at)), button,
-                        Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&panel, &release);
+    QWindow* window = panel.window()->windowHandle();
+    QTest::mousePress(window, button, {}, panel.mapTo(panel.window(), pressedAt));
+    QTest::mouseRelease(window, button, {}, panel.mapTo(panel.window(), at));
 }
 
 } // namespace
@@ -537,8 +542,9 @@ void TestPhotoThumbPanel::hitTest()
 
     auto panel = makePanel();
     addItems(*panel, 7);
-    panel->DrawThumbs();
-    releaseMouse(*panel, at, button);
+    panel->SetSelectedIndex(2);
+    // Pressed in the first cell; the panel keeps the mouse until the release.
+    clickAcross(*panel, QPoint(60, 50), at, button);
 
     QCOMPARE(panel->SelectedIndex(), selected);
     QCOMPARE(panel->ThumbItems().count(), 7);

@@ -40,6 +40,10 @@ public:
             Send(QEvent::MouseButtonRelease, Qt::RightButton);
     }
 
+    // Off, each action only hands its events to Qt, which delivers them at once; what they
+    // post stays queued until the test runs the event loop.
+    void SetRunsEventLoop(bool runs) { FRunsEventLoop = runs; }
+
     // A point on the control and one in its window just to its right.
     QPoint Inside() const { return QPoint(5, 5); }
     QPoint Outside() const { return QPoint(FControl->width() + 10, 5); }
@@ -92,12 +96,14 @@ private:
                             button, type, Qt::NoModifier, QTest::lastMouseTimestamp);
         if (type == QEvent::MouseButtonRelease && endsClickSeries)
             QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
-        QCoreApplication::processEvents();
+        if (FRunsEventLoop)
+            QCoreApplication::processEvents();
     }
 
     QWidget* FControl;
     QPoint FAt;
     Qt::MouseButtons FButtons;
+    bool FRunsEventLoop = true;
 };
 
 } // namespace PointerActions
