@@ -14,19 +14,19 @@ void TMouseEffectImage::setOriginPicture(const QPixmap& picture)
     setPicture(FOriginPicture);
 }
 
-void TMouseEffectImage::enterEvent(QEnterEvent* event)
+void TMouseEffectImage::MouseEnter()
 {
     if (QWidget* parent = parentWidget())
         QCoreApplication::postEvent(parent, new QEvent(kMouseEffectEnterEvent));
     // Shown even when empty: the control then shows nothing while hovered.
     setPicture(FOverPicture);
-    TImage::enterEvent(event);
 }
 
-void TMouseEffectImage::leaveEvent(QEvent* event)
+void TMouseEffectImage::MouseLeave()
 {
+    // Also when the pointer is dragged off while the button is held: the
+    // pressed picture goes, and a release out there raises no click.
     setPicture(FOriginPicture);
-    TImage::leaveEvent(event);
 }
 
 void TMouseEffectImage::mousePressEvent(QMouseEvent* event)

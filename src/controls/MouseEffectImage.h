@@ -37,8 +37,8 @@ public:
     void setRevertOnLeave(bool revertOnLeave) { FRevertOnLeave = revertOnLeave; }
 
 protected:
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
+    void MouseEnter() override;
+    void MouseLeave() override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 

@@ -198,11 +198,28 @@ void TThumbItem::SetFileName(const QString& fileName)
     ResampleThumbnail(picture, FBitmap, kThumbnailSize);
 }
 
+void TThumbItem::AssignBitmap(const QImage& frame)
+{
+    const QSize limit = FOwner ? FOwner->PictureLimit() : QSize();
+    if (limit.isEmpty() || frame.isNull() ||
+        (frame.width() <= limit.width() && frame.height() <= limit.height())) {
+        FBitmap = frame;
+        return;
+    }
+    // Averaged, not sampled, so that the panel's plain stretch of the copy shows what its stretch
+    // of the whole frame would.
+    const QSize kept = frame.size().boundedTo(limit);
+    QImage copy = frame.scaled(kept, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (copy.isNull())
+        throw std::bad_alloc();
+    FBitmap = std::move(copy);
+}
+
 // ----- TThumbItems --------------------------------------------------------------------------
 
 TThumbItem& TThumbItems::add()
 {
-    FItems.push_back(std::make_unique<TThumbItem>());
+    FItems.push_back(std::make_unique<TThumbItem>(this));
     return *FItems.back();
 }
 
@@ -248,6 +265,27 @@ TPhotoThumbPanel::TPhotoThumbPanel(QWidget* parent) : QWidget(parent)
     // copying a finished frame, keeps the grid from flickering.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
+    LimitItemPictures();
+}
+
+void TPhotoThumbPanel::SetCellWidth(int value)
+{
+    FCellWidth = value;
+    LimitItemPictures();
+}
+
+void TPhotoThumbPanel::SetCellHeight(int value)
+{
+    FCellHeight = value;
+    LimitItemPictures();
+}
+
+void TPhotoThumbPanel::LimitItemPictures()
+{
+    // Enough for a cell drawn on a 2x screen; a cell of no size keeps pictures whole.
+    constexpr int kFinestDeviceRatio = 2;
+    FThumbItems.SetPictureLimit(QSize(std::max(0, FCellWidth), std::max(0, FCellHeight)) *
+                                kFinestDeviceRatio);
 }
 
 void TPhotoThumbPanel::SetSelectedIndex(int value)
@@ -343,17 +381,24 @@ int TPhotoThumbPanel::RowPitch() const
     return std::max(1, FCellHeight + kGap);
 }
 
+int TPhotoThumbPanel::RowCount() const
+{
+    // Every row that the height reaches into, the last one even if only in part.
+    return (height() + RowPitch() - 1) / RowPitch();
+}
+
 void TPhotoThumbPanel::RenderThumbs()
 {
     const int count = FThumbItems.count();
     // A panel narrower than one cell still has one column, so growth never divides by zero.
     FColumnCount = std::max(1, width() / ColumnPitch());
-    const int rowCount = (height() + RowPitch() - 1) / RowPitch();
 
-    // The panel only ever grows. The rows counted above stay in use for this pass; the resize
-    // makes the panel paint again, and that pass draws the rows this one could not reach.
-    if (qint64(rowCount - 1) * FColumnCount < count)
+    // The panel only ever grows. The rows are counted again after the growth: DrawThumbs shows
+    // this pass at once, and on screen that immediate paint also covers the area the growth
+    // uncovered, so no later paint would bring the rows that a count from before it missed.
+    if (qint64(RowCount() - 1) * FColumnCount < count)
         resize(width(), (count + FColumnCount - 1) / FColumnCount * RowPitch() + kGap);
+    const int rowCount = RowCount();
 
     if (FFrame.size() != size())
         FFrame = QImage(size(), QImage::Format_RGB32);

@@ -40,21 +40,33 @@ void ResampleThumbnail(QImage& Source, QImage& Dest, quint16 Size);
 // source `sourceExtent` pixels long; box k covers the source pixels X(k) to X(k + 1) - 1.
 std::vector<int> ThumbnailBoxEdges(quint16 Size, int sourceExtent);
 
+class TThumbItems;
+
 // One video of the list: its source path and the picture shown for it.
 class TThumbItem
 {
 public:
+    // An item made by a collection keeps pictures no larger than the collection allows.
+    explicit TThumbItem(const TThumbItems* owner = nullptr) : FOwner(owner) {}
+
     QString FileName() const { return FFileName; }
     // Stores the path and, for a ".jpg" or ".bmp" file, loads a 100 x 100 thumbnail of it into
     // `Bitmap`; any other file leaves `Bitmap` empty. Throws PictureLoadError when such a file
     // cannot be decoded; the item then keeps the new path and its previous picture.
     void SetFileName(const QString& fileName);
 
+    // Makes `frame` the item's picture, keeping no more of it than a cell of the panel needs:
+    // a frame larger than the collection's PictureLimit() is scaled down to fit within it (each
+    // side on its own, as the cell stretches it anyway), a smaller one is kept as it is. Without
+    // a collection, or with no limit set, the whole frame is kept.
+    void AssignBitmap(const QImage& frame);
+
     // The picture is owned by the item; callers replace its contents, never the object.
     QImage& Bitmap() { return FBitmap; }
     const QImage& Bitmap() const { return FBitmap; }
 
 private:
+    const TThumbItems* FOwner;
     QString FFileName;
     QImage FBitmap;
 };
@@ -63,6 +75,11 @@ private:
 class TThumbItems
 {
 public:
+    TThumbItems() = default;
+    // Items point back at their collection, so it stays where it was made.
+    TThumbItems(const TThumbItems&) = delete;
+    TThumbItems& operator=(const TThumbItems&) = delete;
+
     // Appends an empty item and returns it; the reference stays valid until the item is removed.
     TThumbItem& add();
     // Throws ListIndexError, and removes nothing, for an index outside 0 to count() - 1.
@@ -73,10 +90,16 @@ public:
     TThumbItem& Items(int index);
     const TThumbItem& Items(int index) const;
 
+    // The largest picture that AssignBitmap keeps; an empty size keeps every frame whole. A panel
+    // sets it to its cell size at a device pixel ratio of 2, the finest screen it draws for.
+    QSize PictureLimit() const { return FPictureLimit; }
+    void SetPictureLimit(const QSize& limit) { FPictureLimit = limit; }
+
 private:
     void checkIndex(int index) const;
 
     std::vector<std::unique_ptr<TThumbItem>> FItems;
+    QSize FPictureLimit;
 };
 
 // The grid of thumbnails on the video list page. It lays its items out in rows of equal cells,
@@ -103,10 +126,11 @@ public:
     TThumbItems& ThumbItems() { return FThumbItems; }
     const TThumbItems& ThumbItems() const { return FThumbItems; }
 
+    // Setting the cell size also sets the items' PictureLimit() to twice the cell size.
     int CellWidth() const { return FCellWidth; }
-    void SetCellWidth(int value) { FCellWidth = value; }
+    void SetCellWidth(int value);
     int CellHeight() const { return FCellHeight; }
-    void SetCellHeight(int value) { FCellHeight = value; }
+    void SetCellHeight(int value);
 
     // The selected item; -1 for none. The value is stored unchecked, so it may name no item.
     int SelectedIndex() const { return FSelectedIndex; }
@@ -154,6 +178,8 @@ protected:
 private:
     int ColumnPitch() const;
     int RowPitch() const;
+    int RowCount() const;
+    void LimitItemPictures();
     // Moves a selection past the last item back onto it (-1 once there are no items).
     void KeepSelectionInsideItems();
     // Lays the grid out, grows the panel when a row is missing and renders every cell into the

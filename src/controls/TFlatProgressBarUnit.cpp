@@ -216,7 +216,8 @@ QRect TFlatProgressBar::FillArea(int position) const
 {
     if (!FSmooth) {
         const int blocks = FilledBlocks(position);
-        return blocks > 0 ? BlockRect(0).united(BlockRect(blocks - 1)) : QRect();
+        const QRect first = BlockRect(0);
+        return blocks > 0 && first.isValid() ? first.united(BlockRect(blocks - 1)) : QRect();
     }
     if (FMax == FMin)
         return QRect();
@@ -233,14 +234,21 @@ QRect TFlatProgressBar::FillArea(int position) const
 
 void TFlatProgressBar::DrawFill(QPainter& painter) const
 {
+    // A bar less than 4 pixels thick has no room inside its frame: its fill rectangles are
+    // empty or inside out, and drawing them would paint over the frame.
     const QColor element = ToQColor(FColorElement);
     if (FSmooth) {
-        painter.fillRect(FillArea(FPosition), element);
+        const QRect area = FillArea(FPosition);
+        if (area.isValid())
+            painter.fillRect(area, element);
         return;
     }
     const int blocks = FilledBlocks(FPosition);
-    for (int index = 0; index < blocks; ++index)
-        painter.fillRect(BlockRect(index), element);
+    for (int index = 0; index < blocks; ++index) {
+        const QRect block = BlockRect(index);
+        if (block.isValid())
+            painter.fillRect(block, element);
+    }
 }
 
 TColor TFlatProgressBar::ParentsColor() const

@@ -6,6 +6,10 @@
 // A widget that shows one picture of its own at its top left corner and,
 // with AutoSize, takes the picture's size. A left button pressed and released
 // inside it is a click. It has no text, focus or keyboard handling.
+//
+// Sizes are those of the picture in device-independent pixels: artwork made
+// for a 2x screen (a pixmap whose device pixel ratio is 2) takes half its
+// pixel size and is drawn one to one on such a screen.
 class TImage : public QWidget
 {
     Q_OBJECT
@@ -25,6 +29,9 @@ public:
 
     QSize sizeHint() const override;
 
+    // The size a picture covers on screen, whatever its device pixel ratio.
+    static QSize LogicalSize(const QPixmap& picture);
+
 signals:
     void OnClick();
 
@@ -33,14 +40,26 @@ protected:
     // on it; subclasses act on the click before the owner hears of it.
     virtual void Click();
 
+    // One call for each time the pointer comes onto the widget and one for
+    // each time it goes off it, also while a mouse button is held on the
+    // widget, when Qt itself reports neither.
+    virtual void MouseEnter() {}
+    virtual void MouseLeave() {}
+
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     void AdjustToPicture();
+    void SetPointerInside(bool inside);
 
     QPixmap FPicture;
     bool FAutoSize = false;
     bool FLeftButtonDown = false;
+    bool FPointerInside = false;
 };

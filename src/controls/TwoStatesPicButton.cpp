@@ -42,15 +42,13 @@ void TTwoStatesPicButton::Click()
     TImage::Click();
 }
 
-void TTwoStatesPicButton::enterEvent(QEnterEvent* event)
+void TTwoStatesPicButton::MouseEnter()
 {
     if (!FOverPicture.isNull())
         setPicture(FOverPicture);
-    TImage::enterEvent(event);
 }
 
-void TTwoStatesPicButton::leaveEvent(QEvent* event)
+void TTwoStatesPicButton::MouseLeave()
 {
     ShowStatePicture();
-    TImage::leaveEvent(event);
 }

@@ -36,8 +36,8 @@ protected:
     // new state.
     void Click() override;
 
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
+    void MouseEnter() override;
+    void MouseLeave() override;
 
 private:
     void ShowStatePicture();

@@ -2,9 +2,14 @@
 
 #include <QTest>
 
-#include "PointerActions.h"
+#include <memory>
 
-using namespace PointerActions;
+#include "PointerActions.h"
+#include "ScreenContents.h"
+
+using PointerActions::Pointer;
+using PointerActions::SamePicture;
+using PointerActions::SolidPixmap;
 
 namespace {
 
@@ -23,6 +28,9 @@ protected:
     }
 };
 
+// The window's own colour, which shows where the button draws nothing.
+const QColor kWindowColour(Qt::magenta);
+
 } // namespace
 
 class TestMouseEffectImage : public QObject
@@ -35,7 +43,10 @@ private slots:
 
     void displaySequence_data();
     void displaySequence();
+    void doubleClickIsOneClick_data();
+    void doubleClickIsOneClick();
     void entryPostsNoticeToParent();
+    void oneNoticePerEntry();
     void emptyOverPictureShowsNothingWhileHovered();
     void originPictureShowsAtOnceAndSizesControl();
     void nullOriginPictureEmptiesIt();
@@ -49,6 +60,7 @@ private:
 
     QWidget* FParent = nullptr;
     TMouseEffectImage* FButton = nullptr;
+    std::unique_ptr<Pointer> FPointer;
     const QPixmap FOrigin = SolidPixmap({20, 10}, Qt::white);
     const QPixmap FOver = SolidPixmap({20, 10}, Qt::green);
     const QPixmap FDown = SolidPixmap({20, 10}, Qt::darkGreen);
@@ -57,14 +69,23 @@ private:
 void TestMouseEffectImage::init()
 {
     FParent = new QWidget;
+    FParent->resize(100, 40);
+    QPalette palette = FParent->palette();
+    palette.setColor(QPalette::Window, kWindowColour);
+    FParent->setPalette(palette);
+    FParent->setAutoFillBackground(true);
     FButton = new TMouseEffectImage(FParent);
+    FButton->move(10, 10);
     FButton->setOriginPicture(FOrigin);
     FButton->setOverPicture(FOver);
     FButton->setDownPicture(FDown);
+    ScreenContents::ShowAndExpose(FParent);
+    FPointer = std::make_unique<Pointer>(FButton);
 }
 
 void TestMouseEffectImage::cleanup()
 {
+    FPointer.reset();
     delete FParent;
     FParent = nullptr;
     FButton = nullptr;
@@ -72,19 +93,19 @@ void TestMouseEffectImage::cleanup()
 
 void TestMouseEffectImage::Perform(const QString& action)
 {
-    PointerActions::Perform(FButton, action);
+    FPointer->Perform(action);
 }
 
 QString TestMouseEffectImage::Shown() const
 {
-    const QPixmap shown = FButton->Picture();
-    if (shown.isNull())
+    const QColor shown = ScreenContents::Shown(FButton).pixelColor(1, 1);
+    if (shown == kWindowColour)
         return "nothing";
-    if (SamePicture(shown, FOrigin))
+    if (shown == QColor(Qt::white))
         return "origin";
-    if (SamePicture(shown, FOver))
+    if (shown == QColor(Qt::green))
         return "over";
-    if (SamePicture(shown, FDown))
+    if (shown == QColor(Qt::darkGreen))
         return "down";
     return "other";
 }
@@ -94,39 +115,44 @@ void TestMouseEffectImage::displaySequence_data()
     QTest::addColumn<bool>("revertOnLeave");
     QTest::addColumn<QStringList>("actions");
     QTest::addColumn<QStringList>("shown");
-    // What the button shows while each click handler runs, one entry per click.
+    // What the screen shows while each click handler runs, one entry per click.
     QTest::addColumn<QStringList>("shownAtClick");
 
     QTest::newRow("hover") << false << QStringList{"enter", "leave"}
                            << QStringList{"over", "origin"} << QStringList{};
     QTest::newRow("click, revert off")
-        << false << QStringList{"enter", "press", "release inside", "leave"}
+        << false << QStringList{"enter", "press", "release", "leave"}
         << QStringList{"over", "down", "origin", "origin"} << QStringList{"origin"};
     QTest::newRow("click, revert on")
-        << true << QStringList{"enter", "press", "release inside", "leave"}
+        << true << QStringList{"enter", "press", "release", "leave"}
         << QStringList{"over", "down", "down", "origin"} << QStringList{"down"};
-    QTest::newRow("leave then release outside, revert off")
-        << false << QStringList{"enter", "press", "leave", "release outside"}
+    QTest::newRow("dragged off and released there, revert off")
+        << false << QStringList{"enter", "press", "leave", "release"}
         << QStringList{"over", "down", "origin", "origin"} << QStringList{};
-    QTest::newRow("leave then release outside, revert on")
-        << true << QStringList{"enter", "press", "leave", "release outside"}
+    QTest::newRow("dragged off and released there, revert on")
+        << true << QStringList{"enter", "press", "leave", "release"}
         << QStringList{"over", "down", "origin", "origin"} << QStringList{};
-    QTest::newRow("release outside then leave, revert off")
-        << false << QStringList{"enter", "press", "release outside", "leave"}
-        << QStringList{"over", "down", "origin", "origin"} << QStringList{};
-    QTest::newRow("release outside then leave, revert on")
-        << true << QStringList{"enter", "press", "release outside", "leave"}
-        << QStringList{"over", "down", "down", "origin"} << QStringList{};
-    QTest::newRow("re-entry while held")
-        << false << QStringList{"enter", "press", "leave", "enter"}
-        << QStringList{"over", "down", "origin", "over"} << QStringList{};
+    QTest::newRow("dragged off and back, revert off")
+        << false << QStringList{"enter", "press", "leave", "enter", "release", "leave"}
+        << QStringList{"over", "down", "origin", "over", "origin", "origin"}
+        << QStringList{"origin"};
+    QTest::newRow("dragged off and back, revert on")
+        << true << QStringList{"enter", "press", "leave", "enter", "release", "leave"}
+        << QStringList{"over", "down", "origin", "over", "over", "origin"} << QStringList{"over"};
     QTest::newRow("hover returns only with the next entry")
-        << false << QStringList{"enter", "press", "release inside", "leave", "enter"}
+        << false << QStringList{"enter", "press", "release", "leave", "enter"}
         << QStringList{"over", "down", "origin", "origin", "over"} << QStringList{"origin"};
-    QTest::newRow("release without press") << false << QStringList{"enter", "release inside"}
-                                           << QStringList{"over", "origin"} << QStringList{};
+    QTest::newRow("pressed beside it, released over it")
+        << false << QStringList{"leave", "press", "enter", "release"}
+        << QStringList{"origin", "origin", "origin", "over"} << QStringList{};
     QTest::newRow("right button") << false << QStringList{"enter", "right press", "right release"}
                                   << QStringList{"over", "over", "over"} << QStringList{};
+    QTest::newRow("double-click, revert off")
+        << false << QStringList{"enter", "double-click", "release"}
+        << QStringList{"over", "origin", "origin"} << QStringList{"origin"};
+    QTest::newRow("double-click, revert on")
+        << true << QStringList{"enter", "double-click", "release", "leave"}
+        << QStringList{"over", "down", "down", "origin"} << QStringList{"down"};
 }
 
 void TestMouseEffectImage::displaySequence()
@@ -150,31 +176,66 @@ void TestMouseEffectImage::displaySequence()
     QCOMPARE(actualAtClick, shownAtClick);
 }
 
+void TestMouseEffectImage::doubleClickIsOneClick_data()
+{
+    QTest::addColumn<bool>("revertOnLeave");
+    QTest::addColumn<QString>("shownAfter");
+    QTest::newRow("revert off") << false << "origin";
+    QTest::newRow("revert on") << true << "down";
+}
+
+void TestMouseEffectImage::doubleClickIsOneClick()
+{
+    QFETCH(bool, revertOnLeave);
+    QFETCH(QString, shownAfter);
+
+    FButton->setRevertOnLeave(revertOnLeave);
+    int clicks = 0;
+    connect(FButton, &TImage::OnClick, this, [&] { ++clicks; });
+    Perform("enter");
+    QTest::mouseDClick(FParent->windowHandle(), Qt::LeftButton, {},
+                       FButton->mapTo(FParent, FPointer->Inside()));
+    QCOMPARE(clicks, 1);
+    QCOMPARE(Shown(), shownAfter);
+}
+
 void TestMouseEffectImage::entryPostsNoticeToParent()
 {
     EnterNoticeCounter counter;
     FParent->installEventFilter(&counter);
 
-    Perform("enter");
     // Posted, not sent: nothing has arrived before the event loop runs.
-    QCOMPARE(counter.Count, 0);
-    Perform("leave");
+    FPointer->SetRunsEventLoop(false);
     Perform("enter");
+    QCOMPARE(counter.Count, 0);
     QCoreApplication::sendPostedEvents(FParent, kMouseEffectEnterEvent);
-    QCOMPARE(counter.Count, 2);
+    QCOMPARE(counter.Count, 1);
+    QCOMPARE(Shown(), QString("over"));
+}
+
+void TestMouseEffectImage::oneNoticePerEntry()
+{
+    EnterNoticeCounter counter;
+    FParent->installEventFilter(&counter);
+
+    // Four entries: two plain, one while held after a drag off, one after a release outside.
+    for (const QString& action : QStringList{"enter", "leave", "enter", "press", "leave", "enter",
+                                             "leave", "release", "enter", "leave"}) {
+        Perform(action);
+    }
+    QCoreApplication::sendPostedEvents(FParent, kMouseEffectEnterEvent);
+    QCOMPARE(counter.Count, 4);
 }
 
 void TestMouseEffectImage::emptyOverPictureShowsNothingWhileHovered()
 {
-    TMouseEffectImage button(FParent);
-    button.setOriginPicture(FOrigin);
+    FButton->setOverPicture(QPixmap());
     EnterNoticeCounter counter;
     FParent->installEventFilter(&counter);
 
-    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-    QCoreApplication::sendEvent(&button, &enter);
-    QVERIFY(button.Picture().isNull());
-    QCOMPARE(button.size(), FOrigin.size());
+    Perform("enter");
+    QCOMPARE(Shown(), QString("nothing"));
+    QCOMPARE(FButton->size(), FOrigin.size());
     QCoreApplication::sendPostedEvents(FParent, kMouseEffectEnterEvent);
     QCOMPARE(counter.Count, 1);
 }
@@ -211,6 +272,7 @@ void TestMouseEffectImage::nullOverAndDownPicturesEmptyThem()
     FButton->setDownPicture(QPixmap());
     QVERIFY(FButton->OverPicture().isNull());
     QVERIFY(FButton->DownPicture().isNull());
+    Perform("enter");
     Perform("press");
     QCOMPARE(Shown(), QString("nothing"));
 }

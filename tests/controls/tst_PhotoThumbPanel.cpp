@@ -6,8 +6,14 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+
+#include "PaintRecorder.h"
+#include "ScreenContents.h"
 
 namespace {
 
@@ -20,21 +26,42 @@ QColor itemColour(int index)
     return QColor(250 - index, 40, 60 + index);
 }
 
-// The main window's instance: 384 x 260 with cells of 110 x 90, hence three columns. Its gaps
-// and black background are stored but must not show.
-std::unique_ptr<TPhotoThumbPanel> makePanel()
+// The main window's instance (384 x 260 with cells of 110 x 90, hence three columns), on screen
+// in a window tall enough to show it whole however far it grows. Its gaps and black background
+// are stored but must not show.
+class PanelOnScreen
 {
-    auto panel = std::make_unique<TPhotoThumbPanel>();
-    panel->resize(384, 260);
-    panel->SetCellWidth(110);
-    panel->SetCellHeight(90);
-    panel->SetHorizontalGap(5);
-    panel->SetVerticalGap(20);
-    panel->SetBackColor(Qt::black);
-    QPalette palette = panel->palette();
-    palette.setColor(QPalette::Active, QPalette::Highlight, kTitleBar);
-    panel->setPalette(palette);
-    return panel;
+public:
+    PanelOnScreen() : FWindow(std::make_unique<QWidget>())
+    {
+        // Room to the panel's left, for releases there after a press on it.
+        FWindow->resize(520, 1900);
+        FPanel = new TPhotoThumbPanel(FWindow.get());
+        FPanel->move(130, 0);
+        FPanel->resize(384, 260);
+        FPanel->SetCellWidth(110);
+        FPanel->SetCellHeight(90);
+        FPanel->SetHorizontalGap(5);
+        FPanel->SetVerticalGap(20);
+        FPanel->SetBackColor(Qt::black);
+        QPalette palette = FPanel->palette();
+        palette.setColor(QPalette::Active, QPalette::Highlight, kTitleBar);
+        FPanel->setPalette(palette);
+        ScreenContents::ShowAndExpose(FWindow.get());
+    }
+
+    TPhotoThumbPanel* get() const { return FPanel; }
+    TPhotoThumbPanel* operator->() const { return FPanel; }
+    TPhotoThumbPanel& operator*() const { return *FPanel; }
+
+private:
+    std::unique_ptr<QWidget> FWindow;
+    TPhotoThumbPanel* FPanel;
+};
+
+PanelOnScreen makePanel()
+{
+    return PanelOnScreen();
 }
 
 // Adds items the way the video list does: the file name first, then the grabbed frame.
@@ -57,9 +84,28 @@ QStringList fileNames(const TThumbItems& items)
     return names;
 }
 
+// What the screen shows of the panel once the event loop has run.
 QImage shown(TPhotoThumbPanel& panel)
 {
-    return panel.grab().toImage();
+    return ScreenContents::Shown(&panel);
+}
+
+// The centre of the cell that shows item `index` in three columns of 110 x 90.
+QPoint cellCentre(int index)
+{
+    return QPoint(5 + index % 3 * 115 + 55, 5 + index / 3 * 95 + 45);
+}
+
+// The items whose cells the screen does not show in their own colour.
+QList<int> itemsNotShown(TPhotoThumbPanel& panel)
+{
+    const QImage image = shown(panel);
+    QList<int> missing;
+    for (int i = 0; i < panel.ThumbItems().count(); ++i) {
+        if (image.pixelColor(cellCentre(i)) != itemColour(i))
+            missing << i;
+    }
+    return missing;
 }
 
 int pixelsOfColour(const QImage& image, const QColor& colour)
@@ -72,26 +118,14 @@ int pixelsOfColour(const QImage& image, const QColor& colour)
     return found;
 }
 
-void releaseMouse(TPhotoThumbPanel& panel, const QPoint& at, Qt::MouseButton button)
+// A press on the panel and the release at `at`, both through the panel's window.
+void clickAcross(TPhotoThumbPanel& panel, const QPoint& pressedAt, const QPoint& at,
+                 Qt::MouseButton button)
 {
-    QMouseEvent release(QEvent::MouseButtonRelease, at, panel.mapToGlobal(QPointF(at)), button,
-                        Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&panel, &release);
+    QWindow* window = panel.window()->windowHandle();
+    QTest::mousePress(window, button, {}, panel.mapTo(panel.window(), pressedAt));
+    QTest::mouseRelease(window, button, {}, panel.mapTo(panel.window(), at));
 }
-
-// Counts the paints that reach a widget.
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
 
 } // namespace
 
@@ -107,6 +141,10 @@ private slots:
     void cellsOfTheMainWindowInstance();
     void growsInOneStepToHoldEveryRow_data();
     void growsInOneStepToHoldEveryRow();
+    void paintRequestBeforeRedrawShowsEveryItem();
+    void screenFollowsAddAndDelete();
+    void deleteKeyRedraws_data();
+    void deleteKeyRedraws();
     void growsRowByRowWhileItemsAreAdded();
     void neverShrinks();
     void emptyPanelIsGrey();
@@ -133,6 +171,11 @@ private slots:
     void setFileName();
     void setFileNameOfUnreadablePicture_data();
     void setFileNameOfUnreadablePicture();
+    void assignBitmapKeepsWhatTheCellNeeds_data();
+    void assignBitmapKeepsWhatTheCellNeeds();
+    void assignBitmapFollowsCellSize();
+    void itemWithoutCollectionKeepsWholeFrame();
+    void assignedFrameLooksLikeStretchOfWholeFrame();
 
 private:
     QString path(const QString& name) const { return m_files.filePath(name); }
@@ -218,29 +261,88 @@ void TestPhotoThumbPanel::cellsOfTheMainWindowInstance()
 void TestPhotoThumbPanel::growsInOneStepToHoldEveryRow_data()
 {
     QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("bySelection");
     QTest::addColumn<int>("height");
-    QTest::newRow("6 fit") << 6 << 260;
-    QTest::newRow("7") << 7 << 290;
-    QTest::newRow("10") << 10 << 385;
-    QTest::newRow("52") << 52 << 1715;
-    QTest::newRow("55") << 55 << 1810;
+    // DrawThumbs, or a selection as the video list sets it after adding files.
+    QTest::newRow("6 fit") << 6 << false << 260;
+    QTest::newRow("7") << 7 << false << 290;
+    QTest::newRow("10") << 10 << false << 385;
+    QTest::newRow("10, selected") << 10 << true << 385;
+    QTest::newRow("52") << 52 << false << 1715;
+    QTest::newRow("55, selected") << 55 << true << 1810;
 }
 
 void TestPhotoThumbPanel::growsInOneStepToHoldEveryRow()
 {
     QFETCH(int, count);
+    QFETCH(bool, bySelection);
     QFETCH(int, height);
 
     auto panel = makePanel();
     addItems(*panel, count);
-    panel->DrawThumbs();
+    if (bySelection)
+        panel->SetSelectedIndex(0);
+    else
+        panel->DrawThumbs();
     QCOMPARE(panel->height(), height);
     QCOMPARE(panel->width(), 384);
 
-    // The repaint after the growth reaches the last row too.
-    const int last = count - 1;
-    const QPoint lastCell(5 + last % 3 * 115, 5 + last / 3 * 95);
-    QCOMPARE(shown(*panel).pixelColor(lastCell + QPoint(55, 45)), itemColour(last));
+    // The rows that the growth added are on screen too.
+    QCOMPARE(itemsNotShown(*panel), QList<int>{});
+}
+
+void TestPhotoThumbPanel::paintRequestBeforeRedrawShowsEveryItem()
+{
+    auto panel = makePanel();
+    addItems(*panel, 10);
+    panel->update();
+
+    QCOMPARE(itemsNotShown(*panel), QList<int>{});
+    QCOMPARE(panel->height(), 385);
+}
+
+void TestPhotoThumbPanel::screenFollowsAddAndDelete()
+{
+    // The video list's commands: Add appends and selects the first item, Delete removes the
+    // selected one through the collection and selects again.
+    auto panel = makePanel();
+    addItems(*panel, 4);
+    panel->SetSelectedIndex(0);
+    addItems(*panel, 6);
+    panel->SetSelectedIndex(0);
+    QCOMPARE(itemsNotShown(*panel), QList<int>{});
+
+    panel->ThumbItems().removeAt(9);
+    panel->SetSelectedIndex(8);
+    const QImage image = shown(*panel);
+    QCOMPARE(image.pixelColor(cellCentre(8)), itemColour(8));
+    QCOMPARE(image.pixelColor(cellCentre(9)), kGrey);
+}
+
+void TestPhotoThumbPanel::deleteKeyRedraws_data()
+{
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QList<QColor>>("cells");
+    QTest::newRow("middle") << 1 << QList<QColor>{itemColour(0), itemColour(2), kGrey};
+    QTest::newRow("last") << 2 << QList<QColor>{itemColour(0), itemColour(1), kGrey};
+}
+
+void TestPhotoThumbPanel::deleteKeyRedraws()
+{
+    QFETCH(int, selected);
+    QFETCH(QList<QColor>, cells);
+
+    auto panel = makePanel();
+    addItems(*panel, 3);
+    panel->SetSelectedIndex(selected);
+    QCOMPARE(itemsNotShown(*panel), QList<int>{});
+
+    PaintRecorder recorder(panel.get());
+    QTest::keyRelease(panel.get(), Qt::Key_Delete);
+    const QImage image = shown(*panel);
+    QVERIFY(!recorder.Painted.isEmpty());
+    for (int i = 0; i < cells.size(); ++i)
+        QCOMPARE(image.pixelColor(cellCentre(i)), cells[i]);
 }
 
 void TestPhotoThumbPanel::growsRowByRowWhileItemsAreAdded()
@@ -252,6 +354,7 @@ void TestPhotoThumbPanel::growsRowByRowWhileItemsAreAdded()
         panel->SetSelectedIndex(0);
         QCOMPARE(panel->height(), heights[i]);
     }
+    QCOMPARE(itemsNotShown(*panel), QList<int>{});
 }
 
 void TestPhotoThumbPanel::neverShrinks()
@@ -400,22 +503,19 @@ void TestPhotoThumbPanel::redrawsOnlyWhenTold()
 {
     auto panel = makePanel();
     addItems(*panel, 3);
-    panel->show();
-    QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
     QCoreApplication::processEvents();
-    PaintCounter counter;
-    panel->installEventFilter(&counter);
+    PaintRecorder recorder(panel.get());
 
     addItems(*panel, 1);
     panel->ThumbItems().removeAt(0);
     QCoreApplication::processEvents();
-    QCOMPARE(counter.paints, 0);
+    QCOMPARE(recorder.Painted.size(), 0);
 
     // Both paint at once, without waiting for the event loop, also for an unchanged selection.
     panel->SetSelectedIndex(-1);
-    QCOMPARE(counter.paints, 1);
+    QCOMPARE(recorder.Painted.size(), 1);
     panel->DrawThumbs();
-    QCOMPARE(counter.paints, 2);
+    QCOMPARE(recorder.Painted.size(), 2);
 }
 
 void TestPhotoThumbPanel::hitTest_data()
@@ -442,8 +542,9 @@ void TestPhotoThumbPanel::hitTest()
 
     auto panel = makePanel();
     addItems(*panel, 7);
-    panel->DrawThumbs();
-    releaseMouse(*panel, at, button);
+    panel->SetSelectedIndex(2);
+    // Pressed in the first cell; the panel keeps the mouse until the release.
+    clickAcross(*panel, QPoint(60, 50), at, button);
 
     QCOMPARE(panel->SelectedIndex(), selected);
     QCOMPARE(panel->ThumbItems().count(), 7);
@@ -672,6 +773,96 @@ void TestPhotoThumbPanel::setFileNameOfUnreadablePicture()
     }
     QCOMPARE(item.FileName(), path(fileName));
     QCOMPARE(item.Bitmap(), previous);
+}
+
+void TestPhotoThumbPanel::assignBitmapKeepsWhatTheCellNeeds_data()
+{
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<QSize>("kept");
+    // Cells of 110 x 90 drawn on a 2x screen need at most 220 x 180.
+    QTest::newRow("1920 x 1080") << QSize(1920, 1080) << QSize(220, 180);
+    QTest::newRow("3840 x 2160") << QSize(3840, 2160) << QSize(220, 180);
+    QTest::newRow("tall") << QSize(100, 400) << QSize(100, 180);
+    QTest::newRow("exactly the limit") << QSize(220, 180) << QSize(220, 180);
+    QTest::newRow("smaller") << QSize(160, 120) << QSize(160, 120);
+}
+
+void TestPhotoThumbPanel::assignBitmapKeepsWhatTheCellNeeds()
+{
+    QFETCH(QSize, frame);
+    QFETCH(QSize, kept);
+
+    auto panel = makePanel();
+    QImage picture(frame, QImage::Format_RGB32);
+    picture.fill(kPictureColour);
+    TThumbItem& item = panel->ThumbItems().add();
+    item.AssignBitmap(picture);
+
+    QCOMPARE(panel->ThumbItems().PictureLimit(), QSize(220, 180));
+    QCOMPARE(item.Bitmap().size(), kept);
+    QCOMPARE(item.Bitmap().pixelColor(kept.width() / 2, kept.height() / 2), kPictureColour);
+    // The caller's frame is left as it was.
+    QCOMPARE(picture.size(), frame);
+}
+
+void TestPhotoThumbPanel::assignBitmapFollowsCellSize()
+{
+    TPhotoThumbPanel panel;
+    QCOMPARE(panel.ThumbItems().PictureLimit(), QSize(80, 60));
+    panel.SetCellWidth(50);
+    panel.SetCellHeight(40);
+    QImage frame(640, 480, QImage::Format_RGB32);
+    frame.fill(kPictureColour);
+    TThumbItem& item = panel.ThumbItems().add();
+    item.AssignBitmap(frame);
+    QCOMPARE(item.Bitmap().size(), QSize(100, 80));
+}
+
+void TestPhotoThumbPanel::itemWithoutCollectionKeepsWholeFrame()
+{
+    QImage frame(640, 480, QImage::Format_RGB32);
+    frame.fill(kPictureColour);
+    TThumbItem item;
+    item.AssignBitmap(frame);
+    QCOMPARE(item.Bitmap(), frame);
+
+    TThumbItems items;
+    items.add().AssignBitmap(frame);
+    QCOMPARE(items.Items(0).Bitmap(), frame);
+}
+
+void TestPhotoThumbPanel::assignedFrameLooksLikeStretchOfWholeFrame()
+{
+    // A video frame with detail at several scales: smooth ramps and a pattern a few dozen
+    // pixels across.
+    QImage frame(1920, 1080, QImage::Format_RGB32);
+    for (int y = 0; y < frame.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(frame.scanLine(y));
+        for (int x = 0; x < frame.width(); ++x) {
+            const double wave = std::sin(x / 90.0) * std::cos(y / 70.0);
+            line[x] = qRgb(x * 255 / 1919, y * 255 / 1079, int(128 + 100 * wave));
+        }
+    }
+
+    // Item 0 keeps the small copy, item 1 the whole frame as the panel always drew it.
+    auto panel = makePanel();
+    panel->ThumbItems().add().AssignBitmap(frame);
+    panel->ThumbItems().add().Bitmap() = frame;
+    panel->DrawThumbs();
+
+    const QImage image = shown(*panel);
+    const QImage fromCopy = image.copy(5, 5, 110, 90);
+    const QImage fromWhole = image.copy(120, 5, 110, 90);
+    int largest = 0;
+    for (int y = 0; y < 90; ++y) {
+        for (int x = 0; x < 110; ++x) {
+            const QColor a = fromCopy.pixelColor(x, y);
+            const QColor b = fromWhole.pixelColor(x, y);
+            largest = std::max({largest, qAbs(a.red() - b.red()), qAbs(a.green() - b.green()),
+                                qAbs(a.blue() - b.blue())});
+        }
+    }
+    QVERIFY2(largest <= 6, qPrintable(QString::number(largest)));
 }
 
 QTEST_MAIN(TestPhotoThumbPanel)

@@ -5,6 +5,9 @@
 #include <QPaintEvent>
 #include <QTest>
 
+#include "PaintRecorder.h"
+#include "ScreenContents.h"
+
 Q_DECLARE_METATYPE(TProgressBarOrientation)
 
 namespace {
@@ -62,21 +65,6 @@ QRegion ExpectedBlocks(const QSize& size, TProgressBarOrientation orientation, i
     return blocks;
 }
 
-// Records the area of every paint the bar receives.
-class PaintRecorder : public QObject
-{
-public:
-    QList<QRegion> Painted;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            Painted << static_cast<QPaintEvent*>(event)->region();
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 } // namespace
 
 class TestFlatProgressBar : public QObject
@@ -102,6 +90,8 @@ private slots:
     void smoothFill_data();
     void smoothFill();
     void transparentBarLeavesBackground();
+    void thinBarDrawsNothingInsideItsFrame_data();
+    void thinBarDrawsNothingInsideItsFrame();
     void orientationSwapsSizeAtRunTime();
     void orientationWhileLoadingKeepsStoredSize();
     void derivedBorderFollowsParentColor();
@@ -144,7 +134,9 @@ void TestFlatProgressBar::cleanup()
 
 QImage TestFlatProgressBar::Render()
 {
-    return FBar->grab().toImage();
+    if (!FParent->isVisible())
+        ScreenContents::ShowAndExpose(FParent);
+    return ScreenContents::Shown(FBar);
 }
 
 void TestFlatProgressBar::initialState()
@@ -338,6 +330,43 @@ void TestFlatProgressBar::transparentBarLeavesBackground()
     QVERIFY(PixelsOf(Render(), red).isEmpty());
 }
 
+void TestFlatProgressBar::thinBarDrawsNothingInsideItsFrame_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<TProgressBarOrientation>("orientation");
+    QTest::addColumn<bool>("smooth");
+    QTest::newRow("3 high") << QSize(147, 3) << kHorizontal << false;
+    QTest::newRow("2 high") << QSize(147, 2) << kHorizontal << false;
+    QTest::newRow("1 high") << QSize(147, 1) << kHorizontal << false;
+    QTest::newRow("4 high") << QSize(147, 4) << kHorizontal << false;
+    QTest::newRow("3 high, smooth") << QSize(147, 3) << kHorizontal << true;
+    QTest::newRow("3 wide, vertical") << QSize(3, 147) << kVertical << false;
+    QTest::newRow("3 wide, vertical, smooth") << QSize(3, 147) << kVertical << true;
+}
+
+void TestFlatProgressBar::thinBarDrawsNothingInsideItsFrame()
+{
+    QFETCH(QSize, size);
+    QFETCH(TProgressBarOrientation, orientation);
+    QFETCH(bool, smooth);
+
+    FBar->setSmooth(smooth);
+    FBar->setLoading(true);
+    FBar->setOrientation(orientation);
+    FBar->setLoading(false);
+    FBar->resize(size);
+    FBar->setPosition(50);
+    Render();
+    // The forward move draws at once, on a bar that is already on screen.
+    FBar->setPosition(100);
+    const QImage image = Render();
+
+    QVERIFY(PixelsOf(image, kPurple).isEmpty());
+    const QRegion whole(QRect(QPoint(0, 0), size));
+    const QRegion frame = whole - QRegion(QRect(QPoint(0, 0), size).adjusted(1, 1, -1, -1));
+    QCOMPARE(AreaDifference(PixelsOf(image, kMaroon), frame), QString());
+}
+
 void TestFlatProgressBar::orientationSwapsSizeAtRunTime()
 {
     FBar->move(294, 427);
@@ -455,8 +484,7 @@ void TestFlatProgressBar::forwardMoveRepaintsOnlyNewFill()
     QVERIFY(QTest::qWaitForWindowExposed(FParent));
     QCoreApplication::processEvents();
 
-    PaintRecorder recorder;
-    FBar->installEventFilter(&recorder);
+    PaintRecorder recorder(FBar);
     FBar->setPosition(to);
     // Drawn before the setter returns, without waiting for the event loop.
     QCOMPARE(recorder.Painted, QList<QRegion>{QRegion(newlyFilled)});
@@ -472,8 +500,7 @@ void TestFlatProgressBar::backwardMoveRepaintsWholeBar()
     QVERIFY(QTest::qWaitForWindowExposed(FParent));
     QCoreApplication::processEvents();
 
-    PaintRecorder recorder;
-    FBar->installEventFilter(&recorder);
+    PaintRecorder recorder(FBar);
     FBar->setPosition(20);
     QVERIFY(recorder.Painted.isEmpty());
     QCoreApplication::processEvents();
@@ -490,8 +517,7 @@ void TestFlatProgressBar::unchangedFillRepaintsNothing()
     QVERIFY(QTest::qWaitForWindowExposed(FParent));
     QCoreApplication::processEvents();
 
-    PaintRecorder recorder;
-    FBar->installEventFilter(&recorder);
+    PaintRecorder recorder(FBar);
     FBar->setPosition(50);
     FBar->setPosition(51);
     QCoreApplication::processEvents();

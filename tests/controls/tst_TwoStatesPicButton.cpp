@@ -2,8 +2,12 @@
 
 #include <QTest>
 
-#include "PointerActions.h"
+#include <memory>
 
+#include "PointerActions.h"
+#include "ScreenContents.h"
+
+using PointerActions::Pointer;
 using PointerActions::SamePicture;
 
 namespace {
@@ -25,6 +29,7 @@ private slots:
 
     void displaySequence_data();
     void displaySequence();
+    void doubleClickIsOneClick();
     void upPictureShowsWhateverTheState();
     void downPictureWaitsForTheNextStateChange();
     void nullUpPictureKeepsAndShowsStoredOne();
@@ -36,7 +41,9 @@ private:
     void Perform(const QString& action);
     QString Shown() const;
 
+    QWidget* FWindow = nullptr;
     TTwoStatesPicButton* FButton = nullptr;
+    std::unique_ptr<Pointer> FPointer;
     const QPixmap FUp = SolidPixmap(Qt::gray);
     const QPixmap FDown = SolidPixmap(Qt::blue);
     const QPixmap FOver = SolidPixmap(Qt::yellow);
@@ -45,34 +52,39 @@ private:
 
 void TestTwoStatesPicButton::init()
 {
-    FButton = new TTwoStatesPicButton;
+    FWindow = new QWidget;
+    FWindow->resize(100, 40);
+    FButton = new TTwoStatesPicButton(FWindow);
+    FButton->move(10, 10);
     FButton->setUpPicture(FUp);
     FButton->setDownPicture(FDown);
+    ScreenContents::ShowAndExpose(FWindow);
+    FPointer = std::make_unique<Pointer>(FButton);
 }
 
 void TestTwoStatesPicButton::cleanup()
 {
-    delete FButton;
+    FPointer.reset();
+    delete FWindow;
+    FWindow = nullptr;
     FButton = nullptr;
 }
 
 void TestTwoStatesPicButton::Perform(const QString& action)
 {
-    PointerActions::Perform(FButton, action);
+    FPointer->Perform(action);
 }
 
 QString TestTwoStatesPicButton::Shown() const
 {
-    const QPixmap shown = FButton->Picture();
-    if (shown.isNull())
-        return "nothing";
-    if (SamePicture(shown, FUp))
+    const QColor shown = ScreenContents::Shown(FButton).pixelColor(1, 1);
+    if (shown == QColor(Qt::gray))
         return "up";
-    if (SamePicture(shown, FDown))
+    if (shown == QColor(Qt::blue))
         return "down";
-    if (SamePicture(shown, FOver))
+    if (shown == QColor(Qt::yellow))
         return "over";
-    if (SamePicture(shown, FOther))
+    if (shown == QColor(Qt::red))
         return "other";
     return "unknown";
 }
@@ -93,22 +105,28 @@ void TestTwoStatesPicButton::displaySequence_data()
     QTest::newRow("hover with over picture, down") << true << true << QStringList{"enter", "leave"}
                                                    << QStringList{"over", "down"} << QStringList{};
     QTest::newRow("click up to down")
-        << false << false << QStringList{"enter", "press", "release inside", "leave"}
+        << false << false << QStringList{"enter", "press", "release", "leave"}
         << QStringList{"up", "up", "down", "down"} << QStringList{"down true"};
     QTest::newRow("click down to up")
-        << true << false << QStringList{"enter", "press", "release inside", "leave"}
+        << true << false << QStringList{"enter", "press", "release", "leave"}
         << QStringList{"down", "down", "up", "up"} << QStringList{"up false"};
     QTest::newRow("click while hovered, over picture")
-        << false << true << QStringList{"enter", "press", "release inside", "leave"}
+        << false << true << QStringList{"enter", "press", "release", "leave"}
         << QStringList{"over", "over", "down", "down"} << QStringList{"down true"};
     QTest::newRow("toggles on every click")
-        << false << false << QStringList{"press",          "release inside", "press",
-                                         "release inside", "press",          "release inside"}
-        << QStringList{"up", "down", "down", "up", "up", "down"}
+        << false << false
+        << QStringList{"enter", "press", "release", "press", "release", "press", "release"}
+        << QStringList{"up", "up", "down", "down", "up", "up", "down"}
         << QStringList{"down true", "up false", "down true"};
-    QTest::newRow("release outside is no click")
-        << false << false << QStringList{"enter", "press", "release outside", "leave"}
+    QTest::newRow("dragged off and released there is no click")
+        << false << false << QStringList{"enter", "press", "leave", "release"}
         << QStringList{"up", "up", "up", "up"} << QStringList{};
+    QTest::newRow("hover goes when dragged off")
+        << true << true << QStringList{"enter", "press", "leave", "enter", "release", "leave"}
+        << QStringList{"over", "over", "down", "over", "up", "up"} << QStringList{"up false"};
+    QTest::newRow("double-click toggles once")
+        << false << false << QStringList{"enter", "double-click", "release", "leave"}
+        << QStringList{"up", "down", "down", "down"} << QStringList{"down true"};
 }
 
 void TestTwoStatesPicButton::displaySequence()
@@ -135,12 +153,26 @@ void TestTwoStatesPicButton::displaySequence()
     QCOMPARE(actualSeenAtClick, seenAtClick);
 }
 
+void TestTwoStatesPicButton::doubleClickIsOneClick()
+{
+    int clicks = 0;
+    connect(FButton, &TImage::OnClick, this, [&] { ++clicks; });
+    Perform("enter");
+    QTest::mouseDClick(FWindow->windowHandle(), Qt::LeftButton, {},
+                       FButton->mapTo(FWindow, FPointer->Inside()));
+    QCOMPARE(clicks, 1);
+    QVERIFY(FButton->DownState());
+    QCOMPARE(Shown(), QString("down"));
+}
+
 void TestTwoStatesPicButton::upPictureShowsWhateverTheState()
 {
     FButton->setDownState(true);
     FButton->setUpPicture(FOther);
     QCOMPARE(Shown(), QString("other"));
     QVERIFY(FButton->DownState());
+    Perform("enter");
+    QCOMPARE(Shown(), QString("other"));
     Perform("leave");
     QCOMPARE(Shown(), QString("down"));
 }
@@ -149,6 +181,8 @@ void TestTwoStatesPicButton::downPictureWaitsForTheNextStateChange()
 {
     FButton->setDownState(true);
     FButton->setDownPicture(FOther);
+    QCOMPARE(Shown(), QString("down"));
+    Perform("enter");
     QCOMPARE(Shown(), QString("down"));
     Perform("leave");
     QCOMPARE(Shown(), QString("other"));
