@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   ffmpeg
+  qt6-svg-dev fonts-dejavu-core
   libbenchmark-dev
 )
 # xvfb lets the application show a real window on a machine without a display.
