@@ -28,7 +28,7 @@ void PaintGround(QPainter& painter)
 
 void PaintTitle(QPainter& painter)
 {
-    PaintConsole(painter, QRectF(16, 18, 62, 28), ConsoleDetail::Full);
+    PaintConsole(painter, QRectF(16, 18, 62, 28));
     const QPainterPath name = ArtKit::TextPath(QStringLiteral("Kestrom Tovenar"),
                                                ArtKit::Font(20, true), QPointF(90, 40), true);
     QLinearGradient fill(QPointF(0, 24), QPointF(0, 42));
@@ -62,8 +62,9 @@ void PaintMailMark(QPainter& painter, QPointF topLeft)
     painter.setPen(QPen(QColor(0xe0, 0x6a, 0xb0), 1.2));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(envelope, 1.5, 1.5);
-    painter.drawPolyline(QPolygonF({envelope.topLeft() + QPointF(0.5, 0.5), envelope.center() + QPointF(0, 1),
-                                    envelope.topRight() + QPointF(-0.5, 0.5)}));
+    painter.drawPolyline(
+        QPolygonF({envelope.topLeft() + QPointF(0.5, 0.5), envelope.center() + QPointF(0, 1),
+                   envelope.topRight() + QPointF(-0.5, 0.5)}));
 }
 
 void PaintWebMark(QPainter& painter, QPointF topLeft)
@@ -74,6 +75,22 @@ void PaintWebMark(QPainter& painter, QPointF topLeft)
     painter.drawEllipse(centre, 6, 6);
     painter.drawEllipse(centre, 2.6, 6);
     painter.drawLine(centre - QPointF(6, 0), centre + QPointF(6, 0));
+}
+
+void PaintContinuePlate(QPainter& painter)
+{
+    // The flat Continue button draws only its green caption; a light plate
+    // under it makes it read as a button and keeps the green legible.
+    const QRectF plate(208.5, 225.5, 72, 24);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 120));
+    painter.drawRoundedRect(plate.translated(0, 1), 5, 5);
+    QLinearGradient face(plate.topLeft(), plate.bottomLeft());
+    face.setColorAt(0.0, QColor(0xfa, 0xfa, 0xfc));
+    face.setColorAt(1.0, QColor(0xd8, 0xd8, 0xde));
+    painter.setBrush(face);
+    painter.setPen(QPen(QColor(0x14, 0x14, 0x16), 1));
+    painter.drawRoundedRect(plate, 5, 5);
 }
 
 } // namespace
@@ -87,5 +104,6 @@ void PaintAboutBackground(QPainter& painter)
     PaintBand(painter);
     PaintMailMark(painter, QPointF(11, 153));
     PaintWebMark(painter, QPointF(11, 177));
+    PaintContinuePlate(painter);
     painter.restore();
 }

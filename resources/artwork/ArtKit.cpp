@@ -26,8 +26,9 @@ void RequireFont()
 {
     const QFontInfo info(Font(12, false));
     if (info.family() != QStringLiteral("DejaVu Sans")) {
-        std::fprintf(stderr, "artwork: the font DejaVu Sans is missing (got \"%s\"); "
-                             "install the Debian package fonts-dejavu-core\n",
+        std::fprintf(stderr,
+                     "artwork: the font DejaVu Sans is missing (got \"%s\"); "
+                     "install the Debian package fonts-dejavu-core\n",
                      qPrintable(info.family()));
         std::exit(1);
     }

@@ -31,7 +31,8 @@ void PaintBar(QPainter& painter, const QRectF& r, bool hover)
 
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(QColor(255, 255, 255, 190), 1));
-    painter.drawLine(QPointF(r.left() + radius, r.top() + 1), QPointF(r.right() - radius, r.top() + 1));
+    painter.drawLine(QPointF(r.left() + radius, r.top() + 1),
+                     QPointF(r.right() - radius, r.top() + 1));
 
     // Divider between the icon and the label.
     const qreal divider = r.height() > 30 ? 44.5 : 35.5;
@@ -106,7 +107,8 @@ void PaintLabel(QPainter& painter, Command command, const QColor& ink, QSizeF si
         const QFont font = ArtKit::Font(21, true);
         const QString word = QStringLiteral("GO");
         const qreal centre = (46 + size.width()) / 2;
-        text = ArtKit::TextPath(word, font, QPointF(centre - ArtKit::TextWidth(word, font) / 2, 26.5));
+        text =
+            ArtKit::TextPath(word, font, QPointF(centre - ArtKit::TextWidth(word, font) / 2, 26.5));
         // Chevrons after the word point the way.
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(ink, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

@@ -9,7 +9,7 @@
 
 namespace {
 
-void PaintBody(QPainter& painter, const QRectF& body, ConsoleDetail detail)
+void PaintBody(QPainter& painter, const QRectF& body)
 {
     const qreal radius = body.height() * 0.46;
     QLinearGradient shell(body.topLeft(), body.bottomLeft());
@@ -17,12 +17,13 @@ void PaintBody(QPainter& painter, const QRectF& body, ConsoleDetail detail)
     shell.setColorAt(0.18, QColor(0x3a, 0x3a, 0x42));
     shell.setColorAt(0.75, QColor(0x20, 0x20, 0x25));
     shell.setColorAt(1.0, QColor(0x12, 0x12, 0x15));
-    const qreal edge = detail == ConsoleDetail::Small ? body.height() * 0.08 : body.height() * 0.02;
+    const qreal edge = body.height() * 0.02;
     painter.setPen(QPen(QColor(0x0a, 0x0a, 0x0c), edge));
     painter.setBrush(shell);
-    painter.drawRoundedRect(body.adjusted(edge / 2, edge / 2, -edge / 2, -edge / 2), radius, radius);
+    painter.drawRoundedRect(body.adjusted(edge / 2, edge / 2, -edge / 2, -edge / 2), radius,
+                            radius);
 
-    if (detail == ConsoleDetail::Full) {
+    {
         // A thin light rim along the top edge catches the light.
         QLinearGradient rimFade(body.topLeft(), body.bottomLeft());
         rimFade.setColorAt(0.0, QColor(255, 255, 255, 120));
@@ -35,14 +36,13 @@ void PaintBody(QPainter& painter, const QRectF& body, ConsoleDetail detail)
     }
 }
 
-void PaintScreen(QPainter& painter, const QRectF& body, ConsoleDetail detail)
+void PaintScreen(QPainter& painter, const QRectF& body)
 {
-    const bool small = detail == ConsoleDetail::Small;
-    const qreal width = body.width() * (small ? 0.56 : 0.52);
-    const qreal height = body.height() * (small ? 0.66 : 0.62);
+    const qreal width = body.width() * 0.52;
+    const qreal height = body.height() * 0.62;
     const QRectF screen(body.center().x() - width / 2, body.center().y() - height / 2, width,
                         height);
-    const qreal bezel = body.height() * (small ? 0.05 : 0.045);
+    const qreal bezel = body.height() * 0.045;
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0x06, 0x06, 0x08));
     painter.drawRoundedRect(screen.adjusted(-bezel, -bezel, bezel, bezel), bezel * 1.2,
@@ -65,7 +65,7 @@ void PaintScreen(QPainter& painter, const QRectF& body, ConsoleDetail detail)
     painter.setBrush(QColor(255, 255, 255, 245));
     painter.drawPath(play);
 
-    if (!small) {
+    {
         // Gloss: the upper left of the glass reflects a little light.
         QPainterPath gloss;
         gloss.moveTo(screen.topLeft());
@@ -134,8 +134,8 @@ void PaintControls(QPainter& painter, const QRectF& body)
     const qreal keyY = body.bottom() - h * 0.1;
     for (qreal x : {0.58, 0.66}) {
         painter.drawRoundedRect(
-            QRectF(body.left() + body.width() * x, keyY - h * 0.017, h * 0.1, h * 0.034),
-            h * 0.017, h * 0.017);
+            QRectF(body.left() + body.width() * x, keyY - h * 0.017, h * 0.1, h * 0.034), h * 0.017,
+            h * 0.017);
     }
     painter.setBrush(QColor(0xd8, 0x2c, 0x8e, 200));
     painter.drawEllipse(QPointF(body.left() + body.width() * 0.38, keyY), h * 0.018, h * 0.018);
@@ -143,11 +143,11 @@ void PaintControls(QPainter& painter, const QRectF& body)
 
 } // namespace
 
-void PaintConsole(QPainter& painter, const QRectF& body, ConsoleDetail detail)
+void PaintConsole(QPainter& painter, const QRectF& body)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    if (detail == ConsoleDetail::Full) {
+    {
         QRadialGradient shadow(QPointF(body.center().x(), body.bottom()), body.width() * 0.5);
         shadow.setColorAt(0.0, QColor(0, 0, 0, 70));
         shadow.setColorAt(1.0, QColor(0, 0, 0, 0));
@@ -161,9 +161,8 @@ void PaintConsole(QPainter& painter, const QRectF& body, ConsoleDetail detail)
                             body.width() * 0.5);
         painter.restore();
     }
-    PaintBody(painter, body, detail);
-    PaintScreen(painter, body, detail);
-    if (detail == ConsoleDetail::Full)
-        PaintControls(painter, body);
+    PaintBody(painter, body);
+    PaintScreen(painter, body);
+    PaintControls(painter, body);
     painter.restore();
 }

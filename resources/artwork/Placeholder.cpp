@@ -17,7 +17,8 @@ void PaintHeading(QPainter& painter)
     const QFont title = ArtKit::Font(24, true);
     const QString name = QStringLiteral("Kestrom Tovenar");
     const qreal width = ArtKit::TextWidth(name, title);
-    const QPainterPath path = ArtKit::TextPath(name, title, QPointF(kCentreX - width / 2 + 3, 44), true);
+    const QPainterPath path =
+        ArtKit::TextPath(name, title, QPointF(kCentreX - width / 2 + 3, 44), true);
     QLinearGradient fill(QPointF(0, 26), QPointF(0, 46));
     fill.setColorAt(0.0, ArtKit::kMagentaLight);
     fill.setColorAt(1.0, ArtKit::kMagentaDeep);
@@ -27,8 +28,8 @@ void PaintHeading(QPainter& painter)
     const QString tagline = QStringLiteral("Your videos, ready for the PSP");
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0x80, 0x80, 0x8c));
-    painter.drawPath(ArtKit::TextPath(tagline, small,
-                                      QPointF(kCentreX - ArtKit::TextWidth(tagline, small) / 2, 63)));
+    painter.drawPath(ArtKit::TextPath(
+        tagline, small, QPointF(kCentreX - ArtKit::TextWidth(tagline, small) / 2, 63)));
 }
 
 void PaintStage(QPainter& painter)
@@ -45,7 +46,7 @@ void PaintStage(QPainter& painter)
     painter.setBrush(glow);
     painter.drawEllipse(QPointF(kCentreX, 124), 170, 170);
     painter.restore();
-    PaintConsole(painter, QRectF(kCentreX - 118, 78, 236, 100), ConsoleDetail::Full);
+    PaintConsole(painter, QRectF(kCentreX - 118, 78, 236, 100));
 }
 
 void PaintStep(QPainter& painter, int number, const QString& text, qreal top)
@@ -71,10 +72,12 @@ void PaintStep(QPainter& painter, int number, const QString& text, qreal top)
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(255, 255, 255));
     painter.drawPath(ArtKit::TextPath(
-        digit, digitFont, QPointF(badge.x() - ArtKit::TextWidth(digit, digitFont) / 2, badge.y() + 5)));
+        digit, digitFont,
+        QPointF(badge.x() - ArtKit::TextWidth(digit, digitFont) / 2, badge.y() + 5)));
 
     painter.setBrush(QColor(0x2c, 0x2c, 0x34));
-    painter.drawPath(ArtKit::TextPath(text, ArtKit::Font(13, false), QPointF(row.left() + 38, badge.y() + 5)));
+    painter.drawPath(
+        ArtKit::TextPath(text, ArtKit::Font(13, false), QPointF(row.left() + 38, badge.y() + 5)));
 }
 
 } // namespace

@@ -71,7 +71,8 @@ void PaintBody(QPainter& painter, const QRectF& r, bool down)
     painter.drawPath(shape);
     if (!down) {
         painter.setPen(QPen(QColor(255, 200, 210, 110), 1));
-        painter.drawLine(QPointF(r.left() + 6, r.top() + 1.5), QPointF(r.right() - 6, r.top() + 1.5));
+        painter.drawLine(QPointF(r.left() + 6, r.top() + 1.5),
+                         QPointF(r.right() - 6, r.top() + 1.5));
     }
 }
 
@@ -143,8 +144,9 @@ void PaintTab(QPainter& painter, TabKind kind, bool down, QSizeF size)
         PaintPencil(painter, plate + QPointF(0.5, -0.5), ink);
 
     const bool add = kind == TabKind::AddVideo;
-    const QPainterPath step = ArtKit::TextPath(add ? QStringLiteral("STEP 1") : QStringLiteral("STEP 2"),
-                                               ArtKit::Font(9, true), QPointF(42, 21));
+    const QPainterPath step =
+        ArtKit::TextPath(add ? QStringLiteral("STEP 1") : QStringLiteral("STEP 2"),
+                         ArtKit::Font(9, true), QPointF(42, 21));
     const QPainterPath label =
         ArtKit::TextPath(add ? QStringLiteral("Add Video") : QStringLiteral("Output"),
                          ArtKit::Font(11, true), QPointF(42, 35));

@@ -52,9 +52,9 @@ void PaintTitle(QPainter& painter)
     ArtKit::ShadowedText(painter, name, fill, QColor(0x3a, 0x00, 0x22, 170), QPointF(1, 1));
 
     const QFont small = ArtKit::Font(10, false);
-    const QPainterPath tagline = ArtKit::TextPath(QStringLiteral("video converter for PSP"), small,
-                                                  QPointF(16 + name.boundingRect().width() + 12, 21),
-                                                  true);
+    const QPainterPath tagline =
+        ArtKit::TextPath(QStringLiteral("video converter for PSP"), small,
+                         QPointF(16 + name.boundingRect().width() + 12, 21), true);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(255, 205, 232, 170));
     painter.drawPath(tagline);
@@ -162,7 +162,8 @@ void PaintWorkArea(QPainter& painter)
     grey.setColorAt(1.0, QColor(0xd6, 0xd6, 0xdd));
     painter.fillRect(strip, grey);
     painter.fillRect(QRectF(strip.left(), strip.top(), strip.width(), 1), QColor(0xc2, 0xc2, 0xca));
-    painter.fillRect(QRectF(strip.left(), strip.top() + 1, strip.width(), 1), QColor(255, 255, 255));
+    painter.fillRect(QRectF(strip.left(), strip.top() + 1, strip.width(), 1),
+                     QColor(255, 255, 255));
     painter.restore();
 
     PaintPersonIcon(painter);
@@ -173,7 +174,7 @@ void PaintRightColumn(QPainter& painter)
     // A quiet emblem above the commands: the console, engraved in the panel.
     painter.save();
     painter.setOpacity(0.9);
-    PaintConsole(painter, QRectF(482, 104, 100, 46), ConsoleDetail::Full);
+    PaintConsole(painter, QRectF(482, 104, 100, 46));
     painter.restore();
 
     const QFont caption = ArtKit::Font(10, true);

@@ -142,7 +142,8 @@ int main(int argc, char* argv[])
     bool written = true;
     for (const Picture& picture : Pictures()) {
         written &= Save(Render(picture.size, 1, picture.paint), art + picture.name + ".png", true);
-        written &= Save(Render(picture.size, 2, picture.paint), art + picture.name + "@2x.png", true);
+        written &=
+            Save(Render(picture.size, 2, picture.paint), art + picture.name + "@2x.png", true);
     }
 
     for (int size : {16, 24, 32, 48, 64, 128, 256}) {
@@ -152,8 +153,9 @@ int main(int argc, char* argv[])
         });
         const QString folder = QStringLiteral("%1/icons/hicolor/%2x%2/apps/").arg(root).arg(size);
         written &= Save(icon, folder + QStringLiteral("tovenar.png"), false);
-        written &= Save(icon, art + (size == 256 ? QStringLiteral("tovenar.png")
-                                                 : QStringLiteral("tovenar-%1.png").arg(size)),
+        written &= Save(icon,
+                        art + (size == 256 ? QStringLiteral("tovenar.png")
+                                           : QStringLiteral("tovenar-%1.png").arg(size)),
                         false);
     }
     written &= WriteScalableIcon(root + QStringLiteral("/icons/hicolor/scalable/apps/tovenar.svg"));

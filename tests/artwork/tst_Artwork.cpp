@@ -48,13 +48,13 @@ struct WindowPicture
 
 // Every picture of the main window with its place in the window.
 const WindowPicture kWindowPictures[] = {
-    {"placeholder", {16, 90}, {420, 322}},      {"tab_add_up", {59, 31}, {113, 50}},
-    {"tab_add_down", {59, 31}, {112, 50}},      {"tab_output_up", {176, 31}, {113, 50}},
-    {"tab_output_down", {176, 31}, {112, 50}},  {"btn_add_normal", {447, 183}, {170, 28}},
-    {"btn_add_hover", {447, 183}, {170, 28}},   {"btn_delete_normal", {447, 235}, {170, 28}},
+    {"placeholder", {16, 90}, {420, 322}},       {"tab_add_up", {59, 31}, {113, 50}},
+    {"tab_add_down", {59, 31}, {112, 50}},       {"tab_output_up", {176, 31}, {113, 50}},
+    {"tab_output_down", {176, 31}, {112, 50}},   {"btn_add_normal", {447, 183}, {170, 28}},
+    {"btn_add_hover", {447, 183}, {170, 28}},    {"btn_delete_normal", {447, 235}, {170, 28}},
     {"btn_delete_hover", {447, 235}, {170, 28}}, {"btn_delall_normal", {447, 287}, {170, 28}},
     {"btn_delall_hover", {447, 287}, {170, 28}}, {"btn_go_normal", {447, 421}, {170, 37}},
-    {"btn_go_hover", {447, 421}, {170, 37}},    {"glyph_minimize", {586, 6}, {10, 11}},
+    {"btn_go_hover", {447, 421}, {170, 37}},     {"glyph_minimize", {586, 6}, {10, 11}},
     {"glyph_close", {604, 6}, {10, 11}},
 };
 
@@ -194,12 +194,17 @@ void tst_Artwork::windowPicturesContinueTheBackground()
         const int scale = density == QStringLiteral(".png") ? 1 : 2;
         const QImage background = Resource(QStringLiteral("mainback") + density);
         const QImage picture = Resource(name + density);
-        const QPoint corners[] = {{0, 0}, {picture.width() - 1, 0}, {0, picture.height() - 1},
+        const QPoint corners[] = {{0, 0},
+                                  {picture.width() - 1, 0},
+                                  {0, picture.height() - 1},
                                   {picture.width() - 1, picture.height() - 1}};
         for (const QPoint& corner : corners) {
             const QRgb expected = background.pixel(position * scale + corner);
             QVERIFY2(Distance(picture.pixel(corner), expected) <= 2,
-                     qPrintable(QStringLiteral("%1 corner %2,%3").arg(density).arg(corner.x()).arg(corner.y())));
+                     qPrintable(QStringLiteral("%1 corner %2,%3")
+                                    .arg(density)
+                                    .arg(corner.x())
+                                    .arg(corner.y())));
         }
     }
 }
