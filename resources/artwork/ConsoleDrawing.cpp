@@ -141,6 +141,18 @@ void PaintControls(QPainter& painter, const QRectF& body)
     painter.drawEllipse(QPointF(body.left() + body.width() * 0.38, keyY), h * 0.018, h * 0.018);
 }
 
+void PaintShoulderKeys(QPainter& painter, const QRectF& body)
+{
+    // The L and R keys peek out above the top corners.
+    const qreal h = body.height();
+    const qreal w = body.width();
+    painter.setPen(QPen(QColor(0x0a, 0x0a, 0x0c), h * 0.015));
+    painter.setBrush(QColor(0x3c, 0x3c, 0x44));
+    for (qreal left : {body.left() + w * 0.15, body.right() - w * 0.15 - w * 0.14})
+        painter.drawRoundedRect(QRectF(left, body.top() - h * 0.03, w * 0.14, h * 0.1), h * 0.04,
+                                h * 0.04);
+}
+
 } // namespace
 
 void PaintConsole(QPainter& painter, const QRectF& body)
@@ -161,6 +173,7 @@ void PaintConsole(QPainter& painter, const QRectF& body)
                             body.width() * 0.5);
         painter.restore();
     }
+    PaintShoulderKeys(painter, body);
     PaintBody(painter, body);
     PaintScreen(painter, body);
     PaintControls(painter, body);

@@ -150,10 +150,8 @@ void PaintWorkArea(QPainter& painter)
     sheet.addRoundedRect(kWorkArea, 7, 7);
     painter.save();
     painter.setClipPath(sheet);
-    QLinearGradient paper(kWorkArea.topLeft(), QPointF(kWorkArea.left(), kStatusStripTop));
-    paper.setColorAt(0.0, QColor(0xff, 0xff, 0xff));
-    paper.setColorAt(1.0, QColor(0xf9, 0xf9, 0xfb));
-    painter.fillRect(kWorkArea, paper);
+    // Plain white, so the white group boxes and the placeholder sit on it seamlessly.
+    painter.fillRect(kWorkArea, Qt::white);
 
     const QRectF strip(kWorkArea.left(), kStatusStripTop, kWorkArea.width(),
                        kWorkArea.bottom() - kStatusStripTop);
