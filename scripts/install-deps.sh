@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   ffmpeg
+  # The artwork generator: the scalable icon and the font every picture uses.
   qt6-svg-dev fonts-dejavu-core
   libbenchmark-dev
 )
