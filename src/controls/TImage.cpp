@@ -20,7 +20,8 @@ void TImage::setAutoSize(bool autoSize)
 
 QSize TImage::sizeHint() const
 {
-    return FPicture.isNull() ? QWidget::sizeHint() : FPicture.size();
+    // Logical pixels: a double-density picture covers the same area as its 1x drawing.
+    return FPicture.isNull() ? QWidget::sizeHint() : FPicture.deviceIndependentSize().toSize();
 }
 
 void TImage::AdjustToPicture()
@@ -28,7 +29,7 @@ void TImage::AdjustToPicture()
     // An empty picture keeps the size, so a pointer over a control that shows
     // nothing for the moment is still over it.
     if (FAutoSize && !FPicture.isNull())
-        resize(FPicture.size());
+        resize(FPicture.deviceIndependentSize().toSize());
 }
 
 void TImage::Click()
