@@ -108,7 +108,7 @@ void PaintLabel(QPainter& painter, Command command, const QColor& ink, QSizeF si
         const QString word = QStringLiteral("GO");
         const qreal centre = (46 + size.width()) / 2;
         text =
-            ArtKit::TextPath(word, font, QPointF(centre - ArtKit::TextWidth(word, font) / 2, 26.5));
+            ArtKit::TextPath(word, font, QPointF(centre - ArtKit::TextWidth(word, font) / 2, 26));
         // Chevrons after the word point the way.
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(ink, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -119,7 +119,7 @@ void PaintLabel(QPainter& painter, Command command, const QColor& ink, QSizeF si
         const QString label = command == Command::AddFile  ? QStringLiteral("Add file")
                               : command == Command::Delete ? QStringLiteral("Delete")
                                                            : QStringLiteral("Delete all");
-        text = ArtKit::TextPath(label, ArtKit::Font(12, true), QPointF(46, 18.5));
+        text = ArtKit::TextPath(label, ArtKit::Font(12, true), QPointF(46, 18));
     }
     ArtKit::ShadowedText(painter, text, ink, QColor(255, 255, 255, 140), QPointF(0, 1));
 }

@@ -8,6 +8,8 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <cmath>
+
 namespace {
 
 const qreal kCentreX = 210;
@@ -67,17 +69,18 @@ void PaintStep(QPainter& painter, int number, const QString& text, qreal top)
     painter.setBrush(disc);
     painter.drawEllipse(badge, 12.5, 12.5);
 
+    // Whole-pixel baselines keep the letters sharp at 1x.
+    const qreal baseline = std::round(badge.y() + 5);
     const QFont digitFont = ArtKit::Font(13, true);
     const QString digit = QString::number(number);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(255, 255, 255));
     painter.drawPath(ArtKit::TextPath(
-        digit, digitFont,
-        QPointF(badge.x() - ArtKit::TextWidth(digit, digitFont) / 2, badge.y() + 5)));
+        digit, digitFont, QPointF(badge.x() - ArtKit::TextWidth(digit, digitFont) / 2, baseline)));
 
     painter.setBrush(QColor(0x2c, 0x2c, 0x34));
     painter.drawPath(
-        ArtKit::TextPath(text, ArtKit::Font(13, false), QPointF(row.left() + 38, badge.y() + 5)));
+        ArtKit::TextPath(text, ArtKit::Font(13, false), QPointF(row.left() + 38, baseline)));
 }
 
 } // namespace
