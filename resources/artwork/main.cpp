@@ -146,9 +146,9 @@ int main(int argc, char* argv[])
             Save(Render(picture.size, 2, picture.paint), art + picture.name + "@2x.png", true);
     }
 
+    // Each icon size is its own drawing, not a reduction of the largest.
     for (int size : {16, 24, 32, 48, 64, 128, 256}) {
         const QImage icon = Render(QSize(size, size), 1, [size](QPainter& painter) {
-            painter.scale(1.0, 1.0);
             PaintApplicationIcon(painter, size);
         });
         const QString folder = QStringLiteral("%1/icons/hicolor/%2x%2/apps/").arg(root).arg(size);
