@@ -8,6 +8,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   ffmpeg
   libsimpleini-dev libicu-dev
+  # The artwork generator: the scalable icon and the font every picture uses.
+  qt6-svg-dev fonts-dejavu-core
   libbenchmark-dev
   # The install test validates the desktop entry and the metainfo; CPack's Debian
   # package computes its dependencies with dpkg-shlibdeps and needs `file`.

@@ -61,6 +61,7 @@ private slots:
     void twoTimesPictureIsDrawnAtLogicalSize();
     void autoSizeTakesPictureSize();
     void autoSizeKeepsSizeForEmptyPicture();
+    void autoSizeTakesLogicalSizeOfDoubleDensityPicture();
     void click_data();
     void click();
 };
@@ -141,6 +142,17 @@ void TestTImage::autoSizeKeepsSizeForEmptyPicture()
     image.setPicture(SolidPixmap({12, 7}, Qt::blue));
     image.setPicture(QPixmap());
     QCOMPARE(image.size(), QSize(12, 7));
+}
+
+void TestTImage::autoSizeTakesLogicalSizeOfDoubleDensityPicture()
+{
+    QPixmap sharp = SolidPixmap({24, 14}, Qt::green);
+    sharp.setDevicePixelRatio(2.0);
+    TImage image;
+    image.setAutoSize(true);
+    image.setPicture(sharp);
+    QCOMPARE(image.size(), QSize(12, 7));
+    QCOMPARE(image.sizeHint(), QSize(12, 7));
 }
 
 void TestTImage::click_data()
