@@ -5,13 +5,46 @@
 #include <QFile>
 #include <QProcess>
 
+#include <signal.h>
+#include <unistd.h>
+
+namespace {
+
+// How often a waiting run looks whether it has been told to stop.
+constexpr int kStopPollMilliseconds = 50;
+
+void SignalGroup(qint64 leader, int signal)
+{
+    if (leader > 0)
+        ::kill(-static_cast<pid_t>(leader), signal);
+}
+
+// SIGTERM first, so that the child can stop its own helpers and remove its
+// temporary files; SIGKILL for the whole group when it does not end in time.
+void EndStoppedChild(QProcess& process)
+{
+    const qint64 leader = process.processId();
+    process.terminate();
+    if (!process.waitForFinished(kStopGraceMilliseconds)) {
+        SignalGroup(leader, SIGKILL);
+        process.waitForFinished(-1);
+    }
+    // Helpers that outlived their parent would go on writing; the group id stays
+    // reserved while any of them is alive, so this reaches only them.
+    SignalGroup(leader, SIGKILL);
+}
+
+} // namespace
+
 int RunProcess(const QString& program, const QStringList& arguments, const QString& logFileName,
-               quint16 showMode)
+               quint16 showMode, RunControl* control)
 {
     // A Qt child process never opens a window of its own, whatever the mode.
     Q_UNUSED(showMode);
     if (WorkFolder.isEmpty())
         return kProcessNotStarted;
+    if (control && control->IsStopped())
+        return kProcessStopped;
 
     QProcess process;
     process.setProgram(program);
@@ -22,29 +55,59 @@ int RunProcess(const QString& program, const QStringList& arguments, const QStri
     process.setStandardOutputFile(logFileName.isEmpty() ? QProcess::nullDevice()
                                                         : WorkFolder + logFileName,
                                   QIODevice::Truncate);
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
     process.start(QIODevice::NotOpen);
     if (!process.waitForStarted(-1))
         return kProcessNotStarted;
-    process.waitForFinished(-1);
+
+    if (!control) {
+        process.waitForFinished(-1);
+    } else {
+        control->m_lastProcessId = process.processId();
+        // A normal end wakes the wait at once; the time-out only bounds how late a stop is seen.
+        while (process.state() != QProcess::NotRunning &&
+               !process.waitForFinished(kStopPollMilliseconds)) {
+            if (control->IsStopped()) {
+                EndStoppedChild(process);
+                return kProcessStopped;
+            }
+        }
+    }
     if (process.exitStatus() == QProcess::CrashExit)
         return kProcessCrashed;
     return process.exitCode();
 }
 
-QString LastLogLine(const QString& logFileName)
+static QList<QByteArray> LogLines(const QString& logFileName, qint64 tail)
 {
     QFile log(WorkFolder + logFileName);
     if (WorkFolder.isEmpty() || logFileName.isEmpty() || !log.open(QIODevice::ReadOnly))
         return {};
+    if (tail > 0 && log.size() > tail)
+        log.seek(log.size() - tail);
+    return log.readAll().split('\n');
+}
+
+QString LastLogLine(const QString& logFileName)
+{
     // The reason stands at the end; a long log is not read whole.
     constexpr qint64 kTail = 8192;
-    if (log.size() > kTail)
-        log.seek(log.size() - kTail);
-    const QList<QByteArray> lines = log.readAll().split('\n');
+    const QList<QByteArray> lines = LogLines(logFileName, kTail);
     for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
         const QByteArray trimmed = line->trimmed();
         if (!trimmed.isEmpty())
             return QString::fromUtf8(trimmed);
     }
     return {};
+}
+
+QStringList LogLinesStartingWith(const QString& logFileName, const QString& prefix)
+{
+    const QByteArray wanted = prefix.toUtf8();
+    QStringList found;
+    for (const QByteArray& line : LogLines(logFileName, 0)) {
+        if (line.startsWith(wanted))
+            found << QString::fromUtf8(line.trimmed());
+    }
+    return found;
 }
