@@ -11,7 +11,13 @@ int OutputHeight = 240;
 
 TWorkThread::TWorkThread(TWorkThreadInfo& info) : Info(info)
 {
-    Info.OutputPath = ShortPathName(IncludeTrailingSeparator(Info.OutputPath));
+    if (Info.OutputPath.isEmpty())
+        return;
+    Info.OutputPath = IncludeTrailingSeparator(Info.OutputPath);
+    // A folder that does not exist yet keeps its name, so that the job can still make it.
+    const QString shortForm = ShortPathName(Info.OutputPath);
+    if (!shortForm.isEmpty())
+        Info.OutputPath = shortForm;
 }
 
 bool TWorkThread::Synchronize(std::function<void()> call)

@@ -48,7 +48,7 @@ class TWorkThread : public QThread
 
 public:
     // UI thread. Ends the output folder of `info` in a separator and puts it in
-    // its short form (empty when the folder does not exist).
+    // its short form when the folder exists.
     explicit TWorkThread(TWorkThreadInfo& info);
 
     // The text of the next status or information call, written by the worker.

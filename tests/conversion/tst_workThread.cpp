@@ -38,6 +38,7 @@ private slots:
     void olderOutputLeftByASilentRunIsNoResult();
     void missingEncoderIsWrittenAgain();
     void encoderThatCannotStart();
+    void missingOutputFolderIsMade();
     void missingOutputFolderFailsEveryFile();
     void recordChangesDoNotReachRunningJob();
     void stopDuringRun_data();
@@ -357,6 +358,19 @@ void TestWorkThread::encoderThatCannotStart()
         "box: PSP video file generation completed with errors: 1 of 1 files could not be "
         "converted.\n" +
         files[0] + ": the encoder could not be started"));
+}
+
+void TestWorkThread::missingOutputFolderIsMade()
+{
+    TConversionChoices choices;
+    choices.OutputFolder = m_output + "/new/deeper";
+    choices.Files = {Source("clip.avi")};
+    FillWorkThreadInfo(m_info, choices);
+    RecordingFrontEnd& frontEnd = *m_frontEnd;
+    new TVideo2H264Thread(m_info, frontEnd);
+    QTRY_VERIFY_WITH_TIMEOUT(frontEnd.HasEnded(), 30000);
+    QVERIFY(frontEnd.Calls.contains("box: PSP video file generation completed."));
+    QVERIFY(QFileInfo::exists(m_output + "/new/deeper/clip.mp4"));
 }
 
 void TestWorkThread::missingOutputFolderFailsEveryFile()
