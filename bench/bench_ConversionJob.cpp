@@ -50,7 +50,8 @@ public:
 QString CacheFolder()
 {
     const QByteArray cache = qgetenv("XDG_CACHE_HOME");
-    const QString base = cache.isEmpty() ? QDir::homePath() + "/.cache" : QString::fromLocal8Bit(cache);
+    const QString base =
+        cache.isEmpty() ? QDir::homePath() + "/.cache" : QString::fromLocal8Bit(cache);
     return base + "/tovenar-bench/";
 }
 
@@ -65,11 +66,27 @@ QStringList Clips()
         if (QFileInfo(clip).size() == 0) {
             const QString picture = i % 2 ? "testsrc2" : "smptehdbars";
             const int status = QProcess::execute(
-                "ffmpeg",
-                {"-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
-                 picture + "=size=640x480:rate=25:duration=20", "-f", "lavfi", "-i",
-                 QStringLiteral("sine=frequency=%1:sample_rate=44100:duration=20").arg(300 + 100 * i),
-                 "-c:v", "mpeg4", "-q:v", "3", "-c:a", "libmp3lame", clip});
+                "ffmpeg", {"-hide_banner",
+                           "-loglevel",
+                           "error",
+                           "-nostdin",
+                           "-y",
+                           "-f",
+                           "lavfi",
+                           "-i",
+                           picture + "=size=640x480:rate=25:duration=20",
+                           "-f",
+                           "lavfi",
+                           "-i",
+                           QStringLiteral("sine=frequency=%1:sample_rate=44100:duration=20")
+                               .arg(300 + 100 * i),
+                           "-c:v",
+                           "mpeg4",
+                           "-q:v",
+                           "3",
+                           "-c:a",
+                           "libmp3lame",
+                           clip});
             if (status != 0) {
                 std::fprintf(stderr, "ffmpeg could not make %s\n", qPrintable(clip));
                 std::exit(1);
@@ -178,8 +195,12 @@ int main(int argc, char** argv)
         Setup& setup = TheSetup();
         const QString source = setup.Sources.first();
         std::printf("av %s\nffmpeg %s\n",
-                    qPrintable(CommandLineText("", ConversionArguments(setup.Info, source, setup.Output + "clip.mp4")).mid(3)),
-                    qPrintable(CommandLineText("", DirectArguments(setup.Info, source, setup.Output + "clip.mp4")).mid(3)));
+                    qPrintable(CommandLineText("", ConversionArguments(setup.Info, source,
+                                                                       setup.Output + "clip.mp4"))
+                                   .mid(3)),
+                    qPrintable(CommandLineText("", DirectArguments(setup.Info, source,
+                                                                   setup.Output + "clip.mp4"))
+                                   .mid(3)));
         return 0;
     }
     benchmark::RunSpecifiedBenchmarks();
