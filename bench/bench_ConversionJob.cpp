@@ -5,10 +5,14 @@
 //
 //   cmake -S . -B build -G Ninja -DTOVENAR_BENCHMARKS=ON
 //   cmake --build build -j2 --target bench_ConversionJob
-//   build/bench/bench_ConversionJob --benchmark_repetitions=5
 //
 // The clips are made once in $XDG_CACHE_HOME/tovenar-bench (default ~/.cache/tovenar-bench).
-// Compare the medians: program job / direct FFmpeg; the goal is at most 1.05.
+// Compare the medians: program job / direct FFmpeg; the goal is at most 1.05. The counter
+// children_cpu_s (processor time of the encoder processes) is steadier on a busy machine.
+// Repetitions interleaved at random spread the machine's other load over both:
+//   build/bench/bench_ConversionJob --benchmark_repetitions=8
+//       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+// (one line), and build/bench/bench_ConversionJob --print-command shows the two commands.
 #include "ConversionFrontEnd.h"
 #include "ConversionJob.h"
 #include "ConversionSettings.h"
@@ -31,9 +35,21 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <sys/resource.h>
+
 namespace {
 
 constexpr int kClips = 5;
+
+// Processor time of the finished child processes and theirs, in seconds: on a busy machine
+// a steadier measure of the work done than the time on the clock.
+double ChildrenCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 // Only the answer matters: No, so that no file browser opens.
 class SilentFrontEnd : public IConversionFrontEnd
@@ -153,6 +169,7 @@ QStringList DirectArguments(const TWorkThreadInfo& info, const QString& source,
 void BM_ProgramJob(benchmark::State& state)
 {
     Setup& setup = TheSetup();
+    const double cpuBefore = ChildrenCpuSeconds();
     for (auto _ : state) {
         ConversionJob job(setup.Info);
         SilentFrontEnd frontEnd;
@@ -162,6 +179,7 @@ void BM_ProgramJob(benchmark::State& state)
             return;
         }
     }
+    state.counters["children_cpu_s"] = ChildrenCpuSeconds() - cpuBefore;
 }
 BENCHMARK(BM_ProgramJob)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
@@ -174,6 +192,7 @@ void BM_DirectFfmpeg(benchmark::State& state)
         commands << DirectArguments(setup.Info, source,
                                     setup.Output + QFileInfo(source).completeBaseName() +
                                         "-direct.mp4");
+    const double cpuBefore = ChildrenCpuSeconds();
     for (auto _ : state) {
         for (const QStringList& arguments : commands) {
             if (RunProcess(ffmpeg, arguments, "direct.log") != 0) {
@@ -182,6 +201,7 @@ void BM_DirectFfmpeg(benchmark::State& state)
             }
         }
     }
+    state.counters["children_cpu_s"] = ChildrenCpuSeconds() - cpuBefore;
 }
 BENCHMARK(BM_DirectFfmpeg)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
