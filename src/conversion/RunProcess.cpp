@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QProcess>
 
+#include <QDeadlineTimer>
+#include <QThread>
+
 #include <signal.h>
 #include <unistd.h>
 
@@ -12,6 +15,8 @@ namespace {
 
 // How often a waiting run looks whether it has been told to stop.
 constexpr int kStopPollMilliseconds = 50;
+// How long a stop waits for killed helpers to be gone.
+constexpr int kStopReapMilliseconds = 1000;
 
 void SignalGroup(qint64 leader, int signal)
 {
@@ -32,6 +37,11 @@ void EndStoppedChild(QProcess& process)
     // Helpers that outlived their parent would go on writing; the group id stays
     // reserved while any of them is alive, so this reaches only them.
     SignalGroup(leader, SIGKILL);
+    // A killed process takes a moment to go; whoever cleans up after the stop must
+    // not meet one still writing. The wait is bounded, as the system reaps them.
+    const QDeadlineTimer deadline(kStopReapMilliseconds);
+    while (::kill(-static_cast<pid_t>(leader), 0) == 0 && !deadline.hasExpired())
+        QThread::msleep(5);
 }
 
 } // namespace
