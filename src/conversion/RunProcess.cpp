@@ -6,6 +6,7 @@
 #include <QProcess>
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QThread>
 
 #include <signal.h>
@@ -17,6 +18,30 @@ namespace {
 constexpr int kStopPollMilliseconds = 50;
 // How long a stop waits for killed helpers to be gone.
 constexpr int kStopReapMilliseconds = 1000;
+
+// True while a process of the group is alive. Killed processes whose parent is gone
+// wait as zombies until the system reaps them, which some init programs do only
+// now and then; they write nothing any more, so they do not count.
+bool GroupHasLiveMember(qint64 group)
+{
+    if (::kill(-static_cast<pid_t>(group), 0) != 0)
+        return false;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString& entry : entries) {
+        if (entry.toLongLong() <= 0)
+            continue;
+        QFile stat(QLatin1String("/proc/") + entry + QLatin1String("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid pgrp ...": the name may hold anything, so count from its end.
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 2 && fields[2].toLongLong() == group && fields[0] != "Z" &&
+            fields[0] != "X")
+            return true;
+    }
+    return false;
+}
 
 void SignalGroup(qint64 leader, int signal)
 {
@@ -38,9 +63,9 @@ void EndStoppedChild(QProcess& process)
     // reserved while any of them is alive, so this reaches only them.
     SignalGroup(leader, SIGKILL);
     // A killed process takes a moment to go; whoever cleans up after the stop must
-    // not meet one still writing. The wait is bounded, as the system reaps them.
+    // not meet one still writing.
     const QDeadlineTimer deadline(kStopReapMilliseconds);
-    while (::kill(-static_cast<pid_t>(leader), 0) == 0 && !deadline.hasExpired())
+    while (GroupHasLiveMember(leader) && !deadline.hasExpired())
         QThread::msleep(5);
 }
 

@@ -179,8 +179,8 @@ void TestRunProcess::stopEndsChildAndItsHelpers()
     QCOMPARE(status.get(), kProcessStopped);
     QVERIFY2(clock.elapsed() < kStopGraceMilliseconds + 5000,
              qPrintable(QString::number(clock.elapsed())));
-    // A killed helper is left to init, which may take a moment to reap it.
-    QTRY_VERIFY_WITH_TIMEOUT(!StandInEncoder::IsAlive(helper), 5000);
+    // A stop returns only when nothing of the run is left alive.
+    QVERIFY(!StandInEncoder::IsAlive(helper));
 }
 
 void TestRunProcess::stoppedControlStartsNothing()
