@@ -85,7 +85,8 @@ private:
 //
 // Lifetime: created with new on the UI thread, it starts at once and frees
 // itself. Once its thread has ended, the UI thread clears IsConverting, calls
-// the front end's JobEnded() and deletes the object; StopAndWait() does the
+// the front end's JobEnded() and deletes the object (deferred; the application
+// object, its parent, deletes it at the latest); StopAndWait() does the
 // same at once.
 class TVideo2H264Thread final : public TWorkThread
 {
