@@ -1,13 +1,26 @@
 #include "EncoderCommands.h"
 
+#include "FileSystem.h"
 #include "WorkFolder.h"
 #include "workThread.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 
 QString EncoderProgram()
 {
     return WorkFolder + QLatin1String(kEncoderFileName);
+}
+
+bool EnsureEncoder()
+{
+    if (WorkFolder.isEmpty())
+        return false;
+    const QString program = EncoderProgram();
+    if (QFileInfo::exists(program))
+        return true;
+    return SaveResourceToFile(QStringLiteral("exefile"), QStringLiteral("av"), program);
 }
 
 QString FormatFrameRate(long double frameRate)

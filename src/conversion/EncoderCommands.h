@@ -13,6 +13,12 @@ inline constexpr char kThumbnailFileName[] = "thumb1.jpg";
 // The work folder's encoder, named explicitly so no other "av" on the PATH runs.
 QString EncoderProgram();
 
+// Writes the encoder image ":/exefile/av" to EncoderProgram() when no file is
+// there: another copy of the application may have emptied the shared work
+// folder on its way out. A file already there is left alone, as it may be
+// running. True when the work folder holds the encoder file afterwards.
+bool EnsureEncoder();
+
 // The frame rate with two decimals and "." as the decimal point whatever the
 // user's locale ("29.97", "15.00"): a comma would reach the encoder as another number.
 QString FormatFrameRate(long double frameRate);

@@ -5,13 +5,81 @@
 #include <QFile>
 #include <QProcess>
 
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QThread>
+
+#include <signal.h>
+#include <unistd.h>
+
+namespace {
+
+// How often a waiting run looks whether it has been told to stop.
+constexpr int kStopPollMilliseconds = 50;
+// How long a stop waits for killed helpers to be gone.
+constexpr int kStopReapMilliseconds = 1000;
+
+// True while a process of the group is alive. Killed processes whose parent is gone
+// wait as zombies until the system reaps them, which some init programs do only
+// now and then; they write nothing any more, so they do not count.
+bool GroupHasLiveMember(qint64 group)
+{
+    if (::kill(-static_cast<pid_t>(group), 0) != 0)
+        return false;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString& entry : entries) {
+        if (entry.toLongLong() <= 0)
+            continue;
+        QFile stat(QLatin1String("/proc/") + entry + QLatin1String("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid pgrp ...": the name may hold anything, so count from its end.
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 2 && fields[2].toLongLong() == group && fields[0] != "Z" &&
+            fields[0] != "X")
+            return true;
+    }
+    return false;
+}
+
+void SignalGroup(qint64 leader, int signal)
+{
+    if (leader > 0)
+        ::kill(-static_cast<pid_t>(leader), signal);
+}
+
+// SIGTERM first, so that the child can stop its own helpers and remove its
+// temporary files; SIGKILL for the whole group when it does not end in time.
+void EndStoppedChild(QProcess& process)
+{
+    const qint64 leader = process.processId();
+    process.terminate();
+    if (!process.waitForFinished(kStopGraceMilliseconds)) {
+        SignalGroup(leader, SIGKILL);
+        process.waitForFinished(-1);
+    }
+    // Helpers that outlived their parent would go on writing; the group id stays
+    // reserved while any of them is alive, so this reaches only them.
+    SignalGroup(leader, SIGKILL);
+    // A killed process takes a moment to go; whoever cleans up after the stop must
+    // not meet one still writing.
+    const QDeadlineTimer deadline(kStopReapMilliseconds);
+    while (GroupHasLiveMember(leader) && !deadline.hasExpired())
+        QThread::msleep(5);
+}
+
+} // namespace
+
 int RunProcess(const QString& program, const QStringList& arguments, const QString& logFileName,
-               quint16 showMode)
+               quint16 showMode, RunControl* control)
 {
     // A Qt child process never opens a window of its own, whatever the mode.
     Q_UNUSED(showMode);
     if (WorkFolder.isEmpty())
         return kProcessNotStarted;
+    if (control && control->IsStopped())
+        return kProcessStopped;
 
     QProcess process;
     process.setProgram(program);
@@ -22,29 +90,59 @@ int RunProcess(const QString& program, const QStringList& arguments, const QStri
     process.setStandardOutputFile(logFileName.isEmpty() ? QProcess::nullDevice()
                                                         : WorkFolder + logFileName,
                                   QIODevice::Truncate);
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
     process.start(QIODevice::NotOpen);
     if (!process.waitForStarted(-1))
         return kProcessNotStarted;
-    process.waitForFinished(-1);
+
+    if (!control) {
+        process.waitForFinished(-1);
+    } else {
+        control->m_lastProcessId = process.processId();
+        // A normal end wakes the wait at once; the time-out only bounds how late a stop is seen.
+        while (process.state() != QProcess::NotRunning &&
+               !process.waitForFinished(kStopPollMilliseconds)) {
+            if (control->IsStopped()) {
+                EndStoppedChild(process);
+                return kProcessStopped;
+            }
+        }
+    }
     if (process.exitStatus() == QProcess::CrashExit)
         return kProcessCrashed;
     return process.exitCode();
 }
 
-QString LastLogLine(const QString& logFileName)
+static QList<QByteArray> LogLines(const QString& logFileName, qint64 tail)
 {
     QFile log(WorkFolder + logFileName);
     if (WorkFolder.isEmpty() || logFileName.isEmpty() || !log.open(QIODevice::ReadOnly))
         return {};
+    if (tail > 0 && log.size() > tail)
+        log.seek(log.size() - tail);
+    return log.readAll().split('\n');
+}
+
+QString LastLogLine(const QString& logFileName)
+{
     // The reason stands at the end; a long log is not read whole.
     constexpr qint64 kTail = 8192;
-    if (log.size() > kTail)
-        log.seek(log.size() - kTail);
-    const QList<QByteArray> lines = log.readAll().split('\n');
+    const QList<QByteArray> lines = LogLines(logFileName, kTail);
     for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
         const QByteArray trimmed = line->trimmed();
         if (!trimmed.isEmpty())
             return QString::fromUtf8(trimmed);
     }
     return {};
+}
+
+QStringList LogLinesStartingWith(const QString& logFileName, const QString& prefix)
+{
+    const QByteArray wanted = prefix.toUtf8();
+    QStringList found;
+    for (const QByteArray& line : LogLines(logFileName, 0)) {
+        if (line.startsWith(wanted))
+            found << QString::fromUtf8(line.trimmed());
+    }
+    return found;
 }

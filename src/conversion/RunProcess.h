@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+
 // Show modes of the encoder's window; the encoder never gets one.
 inline constexpr quint16 SW_HIDE = 0;
 
@@ -10,15 +12,44 @@ inline constexpr quint16 SW_HIDE = 0;
 inline constexpr int kProcessNotStarted = -1;
 // What RunProcess returns when the child crashed: no normal exit gives it.
 inline constexpr int kProcessCrashed = 256;
+// What RunProcess returns when the run was ended by RunControl::Stop.
+inline constexpr int kProcessStopped = 257;
+
+// How long a stopped child may take to clean up after SIGTERM before it is killed.
+inline constexpr int kStopGraceMilliseconds = 3000;
+
+// Lets another thread end the runs of RunProcess that are given this control.
+class RunControl
+{
+public:
+    // Any thread. The running child gets SIGTERM, and SIGKILL together with every
+    // process it started if it has not ended after kStopGraceMilliseconds; runs
+    // started afterwards return kProcessStopped without starting anything.
+    void Stop() { m_stopped = true; }
+    bool IsStopped() const { return m_stopped; }
+    // The process id of the last child started under this control, 0 before the first.
+    qint64 LastProcessId() const { return m_lastProcessId; }
+
+private:
+    friend int RunProcess(const QString&, const QStringList&, const QString&, quint16, RunControl*);
+    std::atomic_bool m_stopped{false};
+    std::atomic<qint64> m_lastProcessId{0};
+};
 
 // Runs `program` with `arguments` (each one argument, never split by a shell)
 // in the work folder, with no standard input and no window, and waits for it
-// to end without a time-out. The child's output goes to `logFileName` in the
-// work folder, replacing the previous run's, so it never piles up in memory.
-// Returns kProcessNotStarted, kProcessCrashed or the child's exit status.
+// to end; only `control` can cut the wait short. The child's output goes to
+// `logFileName` in the work folder, replacing the previous run's, so it never
+// piles up in memory. The child leads a process group of its own, so that a
+// stop reaches whatever it started.
+// Returns kProcessNotStarted, kProcessCrashed, kProcessStopped or the child's exit status.
 int RunProcess(const QString& program, const QStringList& arguments, const QString& logFileName,
-               quint16 showMode = SW_HIDE);
+               quint16 showMode = SW_HIDE, RunControl* control = nullptr);
 
 // The last non-empty line that a run wrote to `logFileName` in the work
 // folder: for a failed encoder run, the reason it gives.
 QString LastLogLine(const QString& logFileName);
+
+// Every line of `logFileName` in the work folder that begins with `prefix`,
+// without its line end, in the order written.
+QStringList LogLinesStartingWith(const QString& logFileName, const QString& prefix);

@@ -2,9 +2,15 @@
 #include "WorkFolder.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "StandInEncoder.h"
+
+#include <future>
+#include <signal.h>
 
 // Runs small shell scripts as stand-ins for the encoder.
 class TestRunProcess : public QObject
@@ -22,6 +28,11 @@ private slots:
     void runsInWorkFolderWithoutInput();
     void argumentsArriveUnsplit();
     void lastLogLineIsTheReason();
+    void warningLinesAreFound();
+    void controlledRunEndsNormally();
+    void stopEndsChildAndItsHelpers_data();
+    void stopEndsChildAndItsHelpers();
+    void stoppedControlStartsNothing();
 
 private:
     int runScript(const QString& script, const QStringList& extra = {})
@@ -116,6 +127,71 @@ void TestRunProcess::lastLogLineIsTheReason()
     QCOMPARE(log(), QByteArray());
     QCOMPARE(LastLogLine(QStringLiteral("run.log")), QString());
     QCOMPARE(LastLogLine(QStringLiteral("missing.log")), QString());
+}
+
+void TestRunProcess::warningLinesAreFound()
+{
+    QCOMPARE(runScript(QStringLiteral("echo 'av: warning: frame 12 is damaged'; echo 'frame=12';"
+                                      "echo 'av: warning: the sound ends early' >&2")),
+             0);
+    QCOMPARE(
+        LogLinesStartingWith(QStringLiteral("run.log"), QStringLiteral("av: warning:")),
+        QStringList({"av: warning: frame 12 is damaged", "av: warning: the sound ends early"}));
+}
+
+void TestRunProcess::controlledRunEndsNormally()
+{
+    RunControl control;
+    QCOMPARE(RunProcess(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exit 3")},
+                        QStringLiteral("run.log"), SW_HIDE, &control),
+             3);
+    QVERIFY(control.LastProcessId() > 0);
+}
+
+void TestRunProcess::stopEndsChildAndItsHelpers_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::newRow("ends on SIGTERM") << QStringLiteral("sleep 600 & echo $! > helper; wait");
+    QTest::newRow("ignores SIGTERM")
+        << QStringLiteral("trap '' TERM; sleep 600 & echo $! > helper; wait");
+}
+
+void TestRunProcess::stopEndsChildAndItsHelpers()
+{
+    QFETCH(QString, script);
+    QFile::remove(WorkFolder + QLatin1String("helper"));
+    RunControl control;
+    // The run waits on another thread, as the conversion worker's does.
+    std::future<int> status = std::async(std::launch::async, [&] {
+        return RunProcess(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script},
+                          QStringLiteral("run.log"), SW_HIDE, &control);
+    });
+    const QString helperFile = WorkFolder + QLatin1String("helper");
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(helperFile).size() > 0, 10000);
+    QFile file(helperFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const pid_t helper = file.readAll().trimmed().toInt();
+    QVERIFY(helper > 0);
+
+    QElapsedTimer clock;
+    clock.start();
+    control.Stop();
+    QCOMPARE(status.get(), kProcessStopped);
+    QVERIFY2(clock.elapsed() < kStopGraceMilliseconds + 5000,
+             qPrintable(QString::number(clock.elapsed())));
+    // A stop returns only when nothing of the run is left alive.
+    QVERIFY(!StandInEncoder::IsAlive(helper));
+}
+
+void TestRunProcess::stoppedControlStartsNothing()
+{
+    RunControl control;
+    control.Stop();
+    QCOMPARE(RunProcess(QStringLiteral("/bin/sh"),
+                        {QStringLiteral("-c"), QStringLiteral("touch started")},
+                        QStringLiteral("run.log"), SW_HIDE, &control),
+             kProcessStopped);
+    QVERIFY(!QFileInfo::exists(WorkFolder + QLatin1String("started")));
 }
 
 QTEST_GUILESS_MAIN(TestRunProcess)

@@ -1,0 +1,205 @@
+#include "ConversionJob.h"
+
+#include "ConversionFrontEnd.h"
+#include "EncoderCommands.h"
+#include "WorkFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+#include <sys/stat.h>
+
+namespace {
+
+// Enough of a file's state to tell whether a run has touched it.
+struct FileState
+{
+    bool Exists = false;
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    off_t Size = 0;
+    timespec Modified{};
+
+    static FileState Of(const QString& path)
+    {
+        FileState state;
+        struct stat info;
+        if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+            return state;
+        state.Exists = true;
+        state.Device = info.st_dev;
+        state.Inode = info.st_ino;
+        state.Size = info.st_size;
+        state.Modified = info.st_mtim;
+        return state;
+    }
+
+    bool operator==(const FileState& other) const
+    {
+        return Exists == other.Exists && Device == other.Device && Inode == other.Inode &&
+               Size == other.Size && Modified.tv_sec == other.Modified.tv_sec &&
+               Modified.tv_nsec == other.Modified.tv_nsec;
+    }
+};
+
+// Also true for two names of one file (a link, or a folder reached two ways).
+bool SameFile(const QString& a, const QString& b)
+{
+    const FileState first = FileState::Of(a);
+    const FileState second = FileState::Of(b);
+    return first.Exists && second.Exists && first.Device == second.Device &&
+           first.Inode == second.Inode;
+}
+
+// A run that failed or was stopped may have left part of a file: at the output
+// path itself, or under the encoder's hidden temporary name beside it when the
+// encoder was killed before it could remove that.
+void RemoveHalfWrittenOutput(const QString& output, const FileState& before, qint64 encoderId)
+{
+    if (!(FileState::Of(output) == before))
+        QFile::remove(output);
+    if (encoderId > 0) {
+        const QFileInfo info(output);
+        QFile::remove(info.path() + QStringLiteral("/.av-%1-").arg(encoderId) + info.fileName());
+    }
+}
+
+QString FailureReason(int status, const QString& logFileName)
+{
+    if (status == kProcessNotStarted)
+        return QString::fromLatin1(kNotStartedReason);
+    if (status == kProcessCrashed)
+        return QString::fromLatin1(kCrashedReason);
+    const QString reason = LastLogLine(logFileName);
+    return reason.isEmpty() ? QString::fromLatin1(kFailedReason).arg(status) : reason;
+}
+
+} // namespace
+
+QString ReportHeadline(const std::vector<ConversionOutcome>& outcomes)
+{
+    const auto failed = std::count_if(outcomes.cbegin(), outcomes.cend(),
+                                      [](const ConversionOutcome& o) { return !o.Converted; });
+    if (failed == 0)
+        return QString::fromLatin1(kCompletedText);
+    return QString::fromLatin1(kCompletedWithErrorsText)
+        .arg(failed)
+        .arg(static_cast<qsizetype>(outcomes.size()));
+}
+
+QString ReportText(const std::vector<ConversionOutcome>& outcomes)
+{
+    QStringList lines{ReportHeadline(outcomes)};
+    for (const ConversionOutcome& outcome : outcomes) {
+        if (!outcome.Converted)
+            lines << outcome.Source + QLatin1String(": ") + outcome.Reason;
+    }
+    for (const ConversionOutcome& outcome : outcomes) {
+        for (const QString& warning : outcome.Warnings)
+            lines << outcome.Source + QLatin1String(": ") + warning;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+ConversionJob::ConversionJob(const TWorkThreadInfo& info)
+    : m_files(info.FileList ? *info.FileList : QStringList()),
+      // Another copy of the application may convert at the same time in the shared work folder.
+      m_logFileName(QStringLiteral("conversion-%1.log").arg(QCoreApplication::applicationPid()))
+{
+    m_settings.OutputPath = info.OutputPath;
+    m_settings.Title = info.Title;
+    m_settings.Resolution = info.Resolution;
+    m_settings.Aspect = info.Aspect;
+    m_settings.Channels = info.Channels;
+    m_settings.SampleRate = info.SampleRate;
+    m_settings.FrameRate = info.FrameRate;
+    m_settings.VideoBitRate = info.VideoBitRate;
+    m_settings.AudioBitRate = info.AudioBitRate;
+    m_settings.Volume = info.Volume;
+}
+
+QString ConversionJob::PrepareOutputFolder() const
+{
+    if (m_settings.OutputPath.isEmpty())
+        return {};
+    const QString folder = IncludeTrailingSeparator(m_settings.OutputPath);
+    if (!QFileInfo::exists(folder))
+        QDir().mkpath(folder);
+    return ShortPathName(folder);
+}
+
+void ConversionJob::Run(IConversionFrontEnd& frontEnd)
+{
+    m_outcomes.clear();
+    const QString outputFolder = PrepareOutputFolder();
+    frontEnd.ShowStatus(QString::fromLatin1(kJobStartedText));
+
+    for (const QString& source : std::as_const(m_files)) {
+        if (IsStopped())
+            return;
+        ConversionOutcome outcome = Convert(source, outputFolder, frontEnd);
+        // A stopped run has no outcome worth telling: nobody is listening any more.
+        if (IsStopped())
+            return;
+        m_outcomes.push_back(std::move(outcome));
+    }
+
+    frontEnd.ShowStatus(ReportHeadline(m_outcomes));
+    if (IsStopped())
+        return;
+    frontEnd.ShowInfoBox(ReportText(m_outcomes));
+    if (IsStopped())
+        return;
+    const bool open = frontEnd.AskOpenDestination(QString::fromLatin1(kOpenDestinationQuestion));
+    if (open && !IsStopped())
+        frontEnd.OpenDestination();
+}
+
+ConversionOutcome ConversionJob::Convert(const QString& source, const QString& outputFolder,
+                                         IConversionFrontEnd& frontEnd)
+{
+    ConversionOutcome outcome;
+    outcome.Source = source;
+    if (outputFolder.isEmpty()) {
+        outcome.Reason = QString::fromLatin1(kNoOutputFolderReason);
+        return outcome;
+    }
+    outcome.Output = OutputFilePath(outputFolder, source);
+    frontEnd.ShowStatus(QString::fromLatin1(kGeneratingText).arg(outcome.Output));
+    if (IsStopped())
+        return outcome;
+    if (SameFile(source, outcome.Output)) {
+        outcome.Reason = QString::fromLatin1(kReplacesSourceReason);
+        return outcome;
+    }
+
+    // A missing source keeps its name, so that the encoder's reason names it.
+    const QString shortSource = ShortPathName(source);
+    const QString sourceArgument = shortSource.isEmpty() ? source : shortSource;
+    EnsureEncoder();
+    const FileState before = FileState::Of(outcome.Output);
+    const int status = RunProcess(EncoderProgram(),
+                                  ConversionArguments(m_settings, sourceArgument, outcome.Output),
+                                  m_logFileName, SW_HIDE, &m_control);
+
+    if (status == 0) {
+        const FileState after = FileState::Of(outcome.Output);
+        // An older file of that name that the run left alone is not this run's result.
+        outcome.Converted = after.Exists && after.Size > 0 && !(after == before);
+        if (outcome.Converted)
+            outcome.Warnings =
+                LogLinesStartingWith(m_logFileName, QString::fromLatin1(kEncoderWarningPrefix));
+        else
+            outcome.Reason = QString::fromLatin1(kNoOutputReason);
+    } else if (status != kProcessStopped) {
+        outcome.Reason = FailureReason(status, m_logFileName);
+    }
+    if (!outcome.Converted)
+        RemoveHalfWrittenOutput(outcome.Output, before,
+                                status == kProcessNotStarted ? 0 : m_control.LastProcessId());
+    return outcome;
+}

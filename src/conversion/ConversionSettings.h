@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+class TWorkThreadInfo;
+
+// What each item of the output settings lists gives the encoder, by item index.
+// The *Items arrays hold the lists' texts in the same order.
+
+struct TFrameSize
+{
+    int Width;
+    int Height;
+};
+
+inline constexpr std::array<TFrameSize, 9> ResolutionTable{{{176, 120},
+                                                            {240, 176},
+                                                            {320, 176},
+                                                            {320, 240},
+                                                            {368, 208},
+                                                            {384, 160},
+                                                            {416, 176},
+                                                            {400, 192},
+                                                            {480, 160}}};
+inline constexpr std::array<const char*, 9> ResolutionItems{"176 x 120", "240 x 176", "320 x 176",
+                                                            "320 x 240", "368 x 208", "384 x 160",
+                                                            "416 x 176", "400 x 192", "480 x 160"};
+
+inline constexpr std::array<const char*, 2> AspectItems{"4:3", "16:9"};
+
+inline constexpr std::array<long double, 3> FrameRateTable{15.0L, 24.0L, 29.97L};
+inline constexpr std::array<const char*, 3> FrameRateItems{"15 fps", "24 fps", "29.97 fps"};
+
+// kbit/s
+inline constexpr std::array<int, 9> VideoBitRateTable{128, 192, 256, 384, 512, 576, 640, 768, 1500};
+inline constexpr std::array<const char*, 9> VideoBitRateItems{"128 kbps", "192 kbps", "256 kbps",
+                                                              "384 kbps", "512 kbps", "576 kbps",
+                                                              "640 kbps", "768 kbps", "1500 kbps"};
+
+// kbit/s
+inline constexpr std::array<int, 12> AudioBitRateTable{32,  48,  64,  96,  128, 160,
+                                                       192, 224, 256, 320, 384, 576};
+inline constexpr std::array<const char*, 12> AudioBitRateItems{
+    "32  kbps", "48  kbps", "64  kbps", "96  kbps", "128 kbps", "160 kbps",
+    "192 kbps", "224 kbps", "256 kbps", "320 kbps", "384 kbps", "576 kbps"};
+
+// Hz. "Same as Input" still names a rate: the encoder is always told one.
+inline constexpr std::array<int, 4> SampleRateTable{44100, 24000, 44100, 48000};
+inline constexpr std::array<const char*, 4> SampleRateItems{"Same as Input", "24000 HZ", "44100 HZ",
+                                                            "48000 HZ"};
+
+// The channel count is the index plus 1.
+inline constexpr std::array<const char*, 2> ChannelItems{"Mono", "Stereo"};
+
+// The volume in percent is (index + 1) * 50.
+inline constexpr std::array<const char*, 6> VolumeItems{"50 %", "100%", "150%",
+                                                        "200%", "250%", "300%"};
+
+// The item each list shows when the window opens.
+inline constexpr int kDefaultResolutionIndex = 3;
+inline constexpr int kDefaultAspectIndex = 0;
+inline constexpr int kDefaultFrameRateIndex = 0;
+inline constexpr int kDefaultVideoBitRateIndex = 5;
+inline constexpr int kDefaultAudioBitRateIndex = 4;
+inline constexpr int kDefaultSampleRateIndex = 2;
+inline constexpr int kDefaultChannelsIndex = 1;
+inline constexpr int kDefaultVolumeIndex = 1;
+
+// What the user chose on the output settings page, as the window reads it.
+struct TConversionChoices
+{
+    QString OutputFolder; // edtOutputPath
+    QStringList Files;    // the video list's file names, in list order
+    QString Title;        // Edit1
+    int ResolutionIndex = kDefaultResolutionIndex;
+    QString Aspect = QString::fromLatin1(AspectItems[kDefaultAspectIndex]); // cmbAspect's text
+    int FrameRateIndex = kDefaultFrameRateIndex;
+    int VideoBitRateIndex = kDefaultVideoBitRateIndex;
+    int AudioBitRateIndex = kDefaultAudioBitRateIndex;
+    int SampleRateIndex = kDefaultSampleRateIndex;
+    int ChannelsIndex = kDefaultChannelsIndex;
+    int VolumeIndex = kDefaultVolumeIndex;
+};
+
+// Overwrites every field of `info` from `choices` (the file list becomes a new
+// copy of `Files`) and sets OutputWidth and OutputHeight. An index that names no
+// item of its list (a list with nothing chosen gives -1) counts as the list's
+// default item.
+void FillWorkThreadInfo(TWorkThreadInfo& info, const TConversionChoices& choices);

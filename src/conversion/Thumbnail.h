@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// The frame 3 seconds into `source` as the encoder grabs it for the video list,
+// made on the calling thread, which waits for the encoder. A null image when the
+// encoder wrote no frame (a sound file, a source it cannot read): never a frame
+// left from an earlier file.
+QImage MakeThumbnail(const QString& source);

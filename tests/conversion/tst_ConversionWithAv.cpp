@@ -1,0 +1,219 @@
+#include "ConversionJob.h"
+#include "ConversionSettings.h"
+#include "EncoderCommands.h"
+#include "Thumbnail.h"
+#include "WorkFolder.h"
+#include "workThread.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "RecordingFrontEnd.h"
+
+// The job and the thumbnail with the real encoder av (the application's own
+// image ":/exefile/av") and the real FFmpeg, on clips made here.
+class TestConversionWithAv : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void thumbnailIsTheFrameThreeSecondsIn();
+    void soundFileGivesNoThumbnail();
+    void jobWritesPspFile();
+    void stopEndsEncoderAndLeavesNoFile();
+
+private:
+    void Ffmpeg(const QStringList& arguments)
+    {
+        QProcess process;
+        process.start(m_ffmpeg,
+                      QStringList{"-hide_banner", "-loglevel", "error", "-nostdin", "-y"} +
+                          arguments);
+        QVERIFY(process.waitForFinished(120000));
+        QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+    }
+    QString Clip(const QString& name, int seconds)
+    {
+        const QString path = m_sources + name;
+        const QString duration = QString::number(seconds);
+        Ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=" + duration, "-f",
+                "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=" + duration, "-c:v",
+                "mpeg4", "-q:v", "5", "-c:a", "libmp3lame", path});
+        return path;
+    }
+    QJsonObject Probe(const QString& path)
+    {
+        QProcess process;
+        process.start(m_ffprobe,
+                      {"-v", "error", "-show_format", "-show_streams", "-of", "json", path});
+        process.waitForFinished(60000);
+        return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+    }
+    // Processes whose command line names `text`.
+    static QStringList ProcessesNaming(const QString& text)
+    {
+        QStringList found;
+        const QByteArray wanted = text.toUtf8();
+        for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+            QFile commandLine("/proc/" + entry + "/cmdline");
+            if (entry.toLongLong() > 0 && commandLine.open(QIODevice::ReadOnly) &&
+                commandLine.readAll().contains(wanted))
+                found << entry;
+        }
+        return found;
+    }
+    static double MeanDifference(const QImage& a, const QImage& b)
+    {
+        const QImage x = a.convertToFormat(QImage::Format_RGB32);
+        const QImage y = b.convertToFormat(QImage::Format_RGB32);
+        double sum = 0;
+        for (int row = 0; row < x.height(); ++row) {
+            for (int column = 0; column < x.width(); ++column) {
+                const QRgb p = x.pixel(column, row);
+                const QRgb q = y.pixel(column, row);
+                sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                       std::abs(qBlue(p) - qBlue(q));
+            }
+        }
+        return sum / (3.0 * x.width() * x.height());
+    }
+
+    QString m_ffmpeg;
+    QString m_ffprobe;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_sources;
+    QString m_output;
+};
+
+void TestConversionWithAv::initTestCase()
+{
+    m_ffmpeg = QStandardPaths::findExecutable("ffmpeg");
+    m_ffprobe = QStandardPaths::findExecutable("ffprobe");
+    if (m_ffmpeg.isEmpty() || m_ffprobe.isEmpty())
+        QFAIL("ffmpeg and ffprobe must be on the PATH (Debian package ffmpeg)");
+}
+
+void TestConversionWithAv::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    const QString root = QDir(m_dir->path()).canonicalPath();
+    WorkFolder = root + "/work/";
+    m_sources = root + "/Vidéos du été/";
+    m_output = root + "/PSP ünd Out";
+    QVERIFY(QDir().mkpath(WorkFolder));
+    QVERIFY(QDir().mkpath(m_sources));
+    QVERIFY(EnsureEncoder());
+    IsConverting = false;
+}
+
+void TestConversionWithAv::thumbnailIsTheFrameThreeSecondsIn()
+{
+    const QString clip = Clip("Mein Clip.avi", 5);
+    const QImage thumbnail = MakeThumbnail(clip);
+    QVERIFY(!thumbnail.isNull());
+
+    const QString third = m_dir->path() + "/at3.png";
+    const QString first = m_dir->path() + "/at1.png";
+    Ffmpeg({"-ss", "3", "-i", clip, "-frames:v", "1", third});
+    Ffmpeg({"-ss", "1", "-i", clip, "-frames:v", "1", first});
+    const QImage reference(third);
+    QCOMPARE(thumbnail.size(), reference.size());
+    // JPEG leaves small differences; another frame of the test picture differs far more.
+    const double toReference = MeanDifference(thumbnail, reference);
+    QVERIFY2(toReference < 4.0, qPrintable(QString::number(toReference)));
+    QVERIFY(MeanDifference(thumbnail, QImage(first)) > 2 * toReference);
+}
+
+void TestConversionWithAv::soundFileGivesNoThumbnail()
+{
+    MakeThumbnail(Clip("before.avi", 4));
+    const QString sound = m_sources + "song.mp3";
+    Ffmpeg({"-f", "lavfi", "-i", "sine=frequency=440:duration=4", "-c:a", "libmp3lame", sound});
+    QVERIFY(MakeThumbnail(sound).isNull());
+}
+
+void TestConversionWithAv::jobWritesPspFile()
+{
+    TConversionChoices choices;
+    choices.OutputFolder = m_output;
+    choices.Files = {Clip("Straße 1.avi", 2)};
+    choices.Title = "Ferien \"2026\"";
+    choices.SampleRateIndex = 3; // 48000 HZ
+    choices.ChannelsIndex = 0;   // Mono
+    TWorkThreadInfo info;
+    FillWorkThreadInfo(info, choices);
+    ConversionJob job(info);
+    RecordingFrontEnd frontEnd;
+    job.Run(frontEnd);
+
+    QCOMPARE(frontEnd.Calls.filter("box: "),
+             QStringList{"box: PSP video file generation completed."});
+    QCOMPARE(job.Outcomes().size(), size_t(1));
+    QVERIFY(job.Outcomes()[0].Converted);
+    const QJsonObject probe = Probe(m_output + "/Straße 1.mp4");
+    const QJsonObject format = probe["format"].toObject();
+    QCOMPARE(format["tags"].toObject()["major_brand"].toString(), "MSNV");
+    // The PSP player reads the title from its own box, in UTF-16 big-endian.
+    QByteArray title;
+    for (QChar c : choices.Title)
+        title.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xff));
+    QFile written(m_output + "/Straße 1.mp4");
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.readAll().contains(title));
+    const QJsonArray streams = probe["streams"].toArray();
+    QCOMPARE(streams.size(), 2);
+    for (const QJsonValue& value : streams) {
+        const QJsonObject stream = value.toObject();
+        if (stream["codec_type"] == "video") {
+            QCOMPARE(stream["codec_name"].toString(), "mpeg4");
+            QCOMPARE(stream["width"].toInt(), 320);
+            QCOMPARE(stream["height"].toInt(), 240);
+            QCOMPARE(stream["r_frame_rate"].toString(), "15/1");
+        } else {
+            QCOMPARE(stream["codec_name"].toString(), "aac");
+            QCOMPARE(stream["sample_rate"].toString(), "48000");
+            QCOMPARE(stream["channels"].toInt(), 1);
+        }
+    }
+}
+
+void TestConversionWithAv::stopEndsEncoderAndLeavesNoFile()
+{
+    TConversionChoices choices;
+    choices.OutputFolder = m_output;
+    choices.Files = {Clip("long.avi", 60)};
+    choices.ResolutionIndex = 8;
+    TWorkThreadInfo info;
+    FillWorkThreadInfo(info, choices);
+    RecordingFrontEnd frontEnd;
+    new TVideo2H264Thread(info, frontEnd);
+
+    // Wait until the encoder writes its output.
+    QTRY_VERIFY_WITH_TIMEOUT(!QDir(m_output).entryList(QDir::Files | QDir::Hidden).isEmpty(),
+                             30000);
+    QVERIFY(!ProcessesNaming(m_output).isEmpty());
+    QElapsedTimer clock;
+    clock.start();
+    TVideo2H264Thread::StopAndWait();
+    QVERIFY2(clock.elapsed() < kStopGraceMilliseconds + 5000,
+             qPrintable(QString::number(clock.elapsed())));
+
+    QCOMPARE(ProcessesNaming(m_output), QStringList());
+    QCOMPARE(QDir(m_output).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(frontEnd.Calls.last(), "ended");
+    QCOMPARE(frontEnd.Calls.filter("box: "), QStringList());
+    QCOMPARE(frontEnd.Faults, QStringList());
+}
+
+QTEST_GUILESS_MAIN(TestConversionWithAv)
+#include "tst_ConversionWithAv.moc"

@@ -1,0 +1,465 @@
+#include "ConversionJob.h"
+#include "ConversionSettings.h"
+#include "EncoderCommands.h"
+#include "WorkFolder.h"
+#include "workThread.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "RecordingFrontEnd.h"
+#include "StandInEncoder.h"
+#include "TestFiles.h"
+
+using namespace TestFiles;
+
+// The conversion worker and its job, with the stand-in encoder as "av.exe" and
+// a recording front end on the test's thread, which is the UI thread.
+class TestWorkThread : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void threeFilesRunInListOrder();
+    void argumentsFollowTheSettings_data();
+    void argumentsFollowTheSettings();
+    void indexOutsideItsListCountsAsDefault();
+    void jobWithoutFiles();
+    void questionAnswer_data();
+    void questionAnswer();
+    void failuresAreReported();
+    void warningsAreListed();
+    void outputNeverReplacesSource();
+    void olderOutputLeftByASilentRunIsNoResult();
+    void missingEncoderIsWrittenAgain();
+    void encoderThatCannotStart();
+    void missingOutputFolderIsMade();
+    void missingOutputFolderFailsEveryFile();
+    void recordChangesDoNotReachRunningJob();
+    void stopDuringRun_data();
+    void stopDuringRun();
+    void stopWhileBoxIsOpen();
+
+private:
+    QString Source(const QString& name)
+    {
+        const QString path = m_sources + name;
+        writeFile(path, "source");
+        return path;
+    }
+    // Starts a worker for `files` with the default settings.
+    void Start(const QStringList& files, RecordingFrontEnd& frontEnd)
+    {
+        TConversionChoices choices;
+        choices.OutputFolder = m_output;
+        choices.Files = files;
+        FillWorkThreadInfo(m_info, choices);
+        new TVideo2H264Thread(m_info, frontEnd);
+    }
+    void RunToEnd(const QStringList& files, RecordingFrontEnd& frontEnd)
+    {
+        Start(files, frontEnd);
+        QTRY_VERIFY_WITH_TIMEOUT(frontEnd.HasEnded(), 30000);
+        QCOMPARE(frontEnd.Faults, QStringList());
+        QVERIFY(!IsConverting);
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_sources;
+    QString m_output;
+    TWorkThreadInfo m_info;
+    // Outlives the job, which cleanup() stops when a test left it running.
+    std::unique_ptr<RecordingFrontEnd> m_frontEnd;
+};
+
+void TestWorkThread::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    const QString root = QDir(m_dir->path()).canonicalPath();
+    WorkFolder = root + QLatin1String("/work/");
+    m_sources = root + QLatin1String("/My Videos/");
+    m_output = root + QLatin1String("/PSP Out");
+    QVERIFY(QDir().mkpath(WorkFolder));
+    QVERIFY(QDir().mkpath(m_sources));
+    QVERIFY(QDir().mkpath(m_output));
+    StandInEncoder::Install();
+    IsConverting = false;
+    m_frontEnd = std::make_unique<RecordingFrontEnd>();
+}
+
+void TestWorkThread::cleanup()
+{
+    TVideo2H264Thread::StopAndWait();
+    QVERIFY(TVideo2H264Thread::Running() == nullptr);
+    // Whatever a failed test left running must not outlive it.
+    for (qint64 id : StandInEncoder::ProcessIds()) {
+        if (StandInEncoder::IsAlive(id))
+            ::kill(static_cast<pid_t>(id), SIGKILL);
+    }
+}
+
+void TestWorkThread::threeFilesRunInListOrder()
+{
+    const QStringList files{Source("b clip.avi"), Source("a.b.avi"), Source("Ærø")};
+    RecordingFrontEnd& frontEnd = *m_frontEnd;
+    RunToEnd(files, frontEnd);
+
+    const QString out = m_output + QLatin1Char('/');
+    QCOMPARE(
+        frontEnd.Calls,
+        QStringList({"status: Convering vodio to h264 stream ... ",
+                     "status: Generating " + out + "b clip.mp4 ...",
+                     "status: Generating " + out + "a.b.mp4 ...",
+                     "status: Generating " + out + "Ærø.mp4 ...",
+                     "status: PSP video file generation completed.",
+                     "box: PSP video file generation completed.",
+                     "question: Convertion completed. Open the destination folder?", "ended"}));
+    const QList<StandInEncoder::Run> runs = StandInEncoder::Runs();
+    QCOMPARE(runs.size(), 3);
+    QVERIFY(StandInEncoder::RanOneAfterAnother());
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(runs[i].Folder, WorkFolder.chopped(1));
+        QCOMPARE(runs[i].Arguments.value(1), files[i]);
+        QVERIFY(runs[i].Ended);
+    }
+    QCOMPARE(readAll(out + "a.b.mp4"), "converted " + files[1].toUtf8() + "\n");
+    QVERIFY(m_info.FileList == nullptr);
+}
+
+void TestWorkThread::argumentsFollowTheSettings_data()
+{
+    QTest::addColumn<int>("resolution");
+    QTest::addColumn<QString>("aspect");
+    QTest::addColumn<int>("frameRate");
+    QTest::addColumn<int>("videoBitRate");
+    QTest::addColumn<int>("audioBitRate");
+    QTest::addColumn<int>("sampleRate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("volume");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("values"); // -s -r -b -aspect -ac -ab -ar -title -vol
+
+    QTest::newRow("defaults") << 3 << "4:3" << 0 << 5 << 4 << 2 << 1 << 1 << ""
+                              << QStringList{"320x240", "15.00", "576", "4:3", "2",
+                                             "128",     "44100", "",    "100"};
+    QTest::newRow("Same as Input")
+        << 3 << "4:3" << 0 << 5 << 4 << 0 << 1 << 1 << ""
+        << QStringList{"320x240", "15.00", "576", "4:3", "2", "128", "44100", "", "100"};
+    QTest::newRow("50 %") << 3 << "4:3" << 0 << 5 << 4 << 2 << 1 << 0 << ""
+                          << QStringList{"320x240", "15.00", "576", "4:3", "2",
+                                         "128",     "44100", "",    "50"};
+    QTest::newRow("last items") << 8 << "16:9" << 2 << 8 << 11 << 3 << 0 << 5 << "Holiday \"92\""
+                                << QStringList{"480x160", "29.97", "1500",           "16:9", "1",
+                                               "576",     "48000", "Holiday \"92\"", "300"};
+    QTest::newRow("first items") << 0 << "4:3" << 1 << 0 << 0 << 1 << 0 << 2 << "x"
+                                 << QStringList{"176x120", "24.00", "128", "4:3", "1",
+                                                "32",      "24000", "x",   "150"};
+}
+
+void TestWorkThread::argumentsFollowTheSettings()
+{
+    QFETCH(int, resolution);
+    QFETCH(QString, aspect);
+    QFETCH(int, frameRate);
+    QFETCH(int, videoBitRate);
+    QFETCH(int, audioBitRate);
+    QFETCH(int, sampleRate);
+    QFETCH(int, channels);
+    QFETCH(int, volume);
+    QFETCH(QString, title);
+    QFETCH(QStringList, values);
+
+    TConversionChoices choices;
+    choices.OutputFolder = m_output;
+    choices.Files = {Source("My Clip.avi")};
+    choices.Title = title;
+    choices.ResolutionIndex = resolution;
+    choices.Aspect = aspect;
+    choices.FrameRateIndex = frameRate;
+    choices.VideoBitRateIndex = videoBitRate;
+    choices.AudioBitRateIndex = audioBitRate;
+    choices.SampleRateIndex = sampleRate;
+    choices.ChannelsIndex = channels;
+    choices.VolumeIndex = volume;
+    FillWorkThreadInfo(m_info, choices);
+    QCOMPARE(m_info.Resolution, values[0]);
+    QCOMPARE(QStringLiteral("%1x%2").arg(OutputWidth).arg(OutputHeight), values[0]);
+
+    RecordingFrontEnd& frontEnd = *m_frontEnd;
+    new TVideo2H264Thread(m_info, frontEnd);
+    QTRY_VERIFY_WITH_TIMEOUT(frontEnd.HasEnded(), 30000);
+
+    const QList<StandInEncoder::Run> runs = StandInEncoder::Runs();
+    QCOMPARE(runs.size(), 1);
+    QCOMPARE(runs[0].Arguments, QStringList({"-i",        m_sources + "My Clip.avi",
+                                             "-bitexact", "-vcodec",
+                                             "xvid",      "-g",
+                                             "300",       "-4mv",
+                                             "-s",        values[0],
+                                             "-r",        values[1],
+                                             "-b",        values[2],
+                                             "-acodec",   "aac",
+                                             "-aspect",   values[3],
+                                             "-ac",       values[4],
+                                             "-ab",       values[5],
+                                             "-ar",       values[6],
+                                             "-title",    values[7],
+                                             "-vol",      values[8],
+                                             "-f",        "psp",
+                                             "-muxvb",    "768",
+                                             "-vstats",   m_output + "/My Clip.mp4"}));
+}
+
+void TestWorkThread::indexOutsideItsListCountsAsDefault()
+{
+    TConversionChoices choices;
+    choices.ResolutionIndex = 9;
+    choices.FrameRateIndex = -1;
+    choices.VideoBitRateIndex = 9;
+    choices.AudioBitRateIndex = 12;
+    choices.SampleRateIndex = -1;
+    choices.ChannelsIndex = 2;
+    choices.VolumeIndex = 6;
+    FillWorkThreadInfo(m_info, choices);
+    QCOMPARE(m_info.Resolution, QStringLiteral("320x240"));
+    QCOMPARE(m_info.FrameRate, 15.0L);
+    QCOMPARE(m_info.VideoBitRate, 576);
+    QCOMPARE(m_info.AudioBitRate, 128);
+    QCOMPARE(m_info.SampleRate, 44100);
+    QCOMPARE(m_info.Channels, 2);
+    QCOMPARE(m_info.Volume, 100);
+    QVERIFY(m_info.FileList && m_info.FileList->isEmpty());
+}
+
+void TestWorkThread::jobWithoutFiles()
+{
+    RecordingFrontEnd& frontEnd = *m_frontEnd;
+    RunToEnd({}, frontEnd);
+    QCOMPARE(
+        frontEnd.Calls,
+        QStringList({"status: Convering vodio to h264 stream ... ",
+                     "status: PSP video file generation completed.",
+                     "box: PSP video file generation completed.",
+                     "question: Convertion completed. Open the destination folder?", "ended"}));
+    QCOMPARE(StandInEncoder::Runs().size(), 0);
+}
+
+void TestWorkThread::questionAnswer_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("No") << false;
+    QTest::newRow("Yes") << true;
+}
+
+void TestWorkThread::questionAnswer()
+{
+    QFETCH(bool, answer);
+    RecordingFrontEnd& frontEnd = *m_frontEnd;
+    frontEnd.Answer = answer;
+    // The busy flag stays set while the question waits, so a second Go is refused then.
+    bool busyDuringQuestion = false;
+    frontEnd.DuringQuestion = [&] { busyDuringQuestion = IsConverting; };
+    RunToEnd({Source("clip.avi")}, frontEnd);
+
+    QVERIFY(busyDuringQuestion);
+    QStringList ending{"question: Convertion completed. Open the destination folder?"};
+    if (answer)
+        ending << "open";
+    ending << "ended";
+    QCOMPARE(frontEnd.Calls.mid(frontEnd.Calls.size() - ending.size()), ending);
+}
+
+void TestWorkThread::failuresAreReported()
+{
+    const QStringList files{Source("good.avi"), Source("crash.avi"), Source("fail.avi"),
+                            Source("silent.avi")};
+    RecordingFrontEnd& frontEnd = *m_frontEnd;
+    RunToEnd(files, frontEnd);
+
+    const QString headline = QStringLiteral(
+        "PSP video file generation completed with errors: 3 of 4 files could not be converted.");
+    QVERIFY(frontEnd.Calls.contains("status: " + headline));
+    QVERIFY(frontEnd.Calls.contains(
+        "box: " + headline + "\n" + files[1] + ": the encoder crashed\n" + files[2] +
+        ": av: the source is broken\n" + files[3] + ": the encoder wrote no output"));
+    QCOMPARE(QDir(m_output).entryList(QDir::Files | QDir::Hidden), QStringList{"good.mp4"});
+    QCOMPARE(StandInEncoder::Runs().size(), 4);
+}
+
+void TestWorkThread::warningsAreListed()
+{
+    const QStringList files{Source("warn.avi"), Source("good.avi")};
+    RecordingFrontEnd& frontEnd = *m_frontEnd;
+    RunToEnd(files, frontEnd);
+
+    QVERIFY(frontEnd.Calls.contains("status: PSP video file generation completed."));
+    QVERIFY(frontEnd.Calls.contains("box: PSP video file generation completed.\n" + files[0] +
+                                    ": av: warning: damaged source"));
+    QCOMPARE(QDir(m_output).entryList(QDir::Files), QStringList({"good.mp4", "warn.mp4"}));
+}
+
+void TestWorkThread::outputNeverReplacesSource()
+{
+    // The output folder is the source's own folder, reached through a link.
+    const QString source = m_output + "/clip.mp4";
+    writeFile(source, "the only copy");
+    const QString linked = m_dir->path() + "/linked";
+    QVERIFY(QFile::link(m_output, linked));
+    TConversionChoices choices;
+    choices.OutputFolder = linked;
+    choices.Files = {source};
+    FillWorkThreadInfo(m_info, choices);
+    RecordingFrontEnd& frontEnd = *m_frontEnd;
+    new TVideo2H264Thread(m_info, frontEnd);
+    QTRY_VERIFY_WITH_TIMEOUT(frontEnd.HasEnded(), 30000);
+
+    QVERIFY(frontEnd.Calls.contains(
+        "box: PSP video file generation completed with errors: 1 of 1 files could not be "
+        "converted.\n" +
+        source + ": the output would replace the source file"));
+    QCOMPARE(readAll(source), QByteArray("the only copy"));
+    QCOMPARE(StandInEncoder::Runs().size(), 0);
+}
+
+void TestWorkThread::olderOutputLeftByASilentRunIsNoResult()
+{
+    writeFile(m_output + "/silent.mp4", "last week's");
+    const QStringList files{Source("silent.avi")};
+    RecordingFrontEnd& frontEnd = *m_frontEnd;
+    RunToEnd(files, frontEnd);
+    QVERIFY(frontEnd.Calls.contains(
+        "status: PSP video file generation completed with errors: 1 of 1 files could not be "
+        "converted."));
+    QCOMPARE(readAll(m_output + "/silent.mp4"), QByteArray("last week's"));
+}
+
+void TestWorkThread::missingEncoderIsWrittenAgain()
+{
+    // Another copy of the application emptied the shared work folder on its way out.
+    QVERIFY(QFile::remove(EncoderProgram()));
+    RecordingFrontEnd& frontEnd = *m_frontEnd;
+    RunToEnd({Source("clip.avi")}, frontEnd);
+    QCOMPARE(StandInEncoder::Runs().size(), 1);
+    QVERIFY(frontEnd.Calls.contains("status: PSP video file generation completed."));
+}
+
+void TestWorkThread::encoderThatCannotStart()
+{
+    QVERIFY(QFile::setPermissions(EncoderProgram(), QFile::ReadOwner | QFile::WriteOwner));
+    const QStringList files{Source("clip.avi")};
+    RecordingFrontEnd& frontEnd = *m_frontEnd;
+    RunToEnd(files, frontEnd);
+    QVERIFY(frontEnd.Calls.contains(
+        "box: PSP video file generation completed with errors: 1 of 1 files could not be "
+        "converted.\n" +
+        files[0] + ": the encoder could not be started"));
+}
+
+void TestWorkThread::missingOutputFolderIsMade()
+{
+    TConversionChoices choices;
+    choices.OutputFolder = m_output + "/new/deeper";
+    choices.Files = {Source("clip.avi")};
+    FillWorkThreadInfo(m_info, choices);
+    RecordingFrontEnd& frontEnd = *m_frontEnd;
+    new TVideo2H264Thread(m_info, frontEnd);
+    QTRY_VERIFY_WITH_TIMEOUT(frontEnd.HasEnded(), 30000);
+    QVERIFY(frontEnd.Calls.contains("box: PSP video file generation completed."));
+    QVERIFY(QFileInfo::exists(m_output + "/new/deeper/clip.mp4"));
+}
+
+void TestWorkThread::missingOutputFolderFailsEveryFile()
+{
+    // A folder under a plain file can never be made.
+    writeFile(m_dir->path() + "/plain", "x");
+    TConversionChoices choices;
+    choices.OutputFolder = m_dir->path() + "/plain/out";
+    choices.Files = {Source("one.avi"), Source("two.avi")};
+    FillWorkThreadInfo(m_info, choices);
+    RecordingFrontEnd& frontEnd = *m_frontEnd;
+    new TVideo2H264Thread(m_info, frontEnd);
+    QTRY_VERIFY_WITH_TIMEOUT(frontEnd.HasEnded(), 30000);
+    QVERIFY(frontEnd.Calls.contains(
+        "box: PSP video file generation completed with errors: 2 of 2 files could not be "
+        "converted.\n" +
+        choices.Files[0] + ": the output folder could not be created\n" + choices.Files[1] +
+        ": the output folder could not be created"));
+    QCOMPARE(StandInEncoder::Runs().size(), 0);
+}
+
+void TestWorkThread::recordChangesDoNotReachRunningJob()
+{
+    RecordingFrontEnd& frontEnd = *m_frontEnd;
+    Start({Source("hang.avi"), Source("clip.avi")}, frontEnd);
+    // The window starts the next job's record only after this one; even so the
+    // record may change under a running job without effect.
+    m_info.FileList = std::make_unique<QStringList>(QStringList{Source("other.avi")});
+    m_info.Resolution = QStringLiteral("176x120");
+    QTRY_COMPARE_WITH_TIMEOUT(StandInEncoder::Runs().size(), 1, 10000);
+    QCOMPARE(StandInEncoder::Runs()[0].Arguments.value(9), QStringLiteral("320x240"));
+    TVideo2H264Thread::StopAndWait();
+    QCOMPARE(StandInEncoder::Runs().size(), 1);
+}
+
+void TestWorkThread::stopDuringRun_data()
+{
+    QTest::addColumn<QString>("hangingFile");
+    QTest::newRow("ends on SIGTERM") << "hang.avi";
+    QTest::newRow("ignores SIGTERM") << "stubborn.avi";
+}
+
+void TestWorkThread::stopDuringRun()
+{
+    QFETCH(QString, hangingFile);
+    RecordingFrontEnd& frontEnd = *m_frontEnd;
+    Start({Source("first.avi"), Source(hangingFile), Source("never.avi")}, frontEnd);
+    QPointer<TVideo2H264Thread> worker = TVideo2H264Thread::Running();
+    QVERIFY(worker);
+    QVERIFY(IsConverting);
+    QTRY_VERIFY_WITH_TIMEOUT(StandInEncoder::ProcessIds().size() == 3, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        QFileInfo::exists(m_output + "/" + QFileInfo(hangingFile).completeBaseName() + ".mp4"),
+        10000);
+
+    QElapsedTimer clock;
+    clock.start();
+    TVideo2H264Thread::StopAndWait();
+    // The grace before SIGKILL and little more: closing never hangs.
+    QVERIFY2(clock.elapsed() < kStopGraceMilliseconds + 5000,
+             qPrintable(QString::number(clock.elapsed())));
+
+    QVERIFY(!IsConverting);
+    QCOMPARE(frontEnd.Calls.last(), QStringLiteral("ended"));
+    QVERIFY(!frontEnd.Calls.filter("box: ").size());
+    QCOMPARE(frontEnd.Faults, QStringList());
+    for (qint64 id : StandInEncoder::ProcessIds())
+        QVERIFY2(!StandInEncoder::IsAlive(id), qPrintable(QString::number(id)));
+    QCOMPARE(QDir(m_output).entryList(QDir::Files | QDir::Hidden), QStringList{"first.mp4"});
+    QCOMPARE(StandInEncoder::Runs().size(), 2);
+    QTRY_VERIFY(worker.isNull());
+    QVERIFY(TVideo2H264Thread::Running() == nullptr);
+}
+
+void TestWorkThread::stopWhileBoxIsOpen()
+{
+    // The window is closed while the "Information" box is open: the stop comes
+    // from inside the box's call, with the worker waiting for it.
+    RecordingFrontEnd& frontEnd = *m_frontEnd;
+    frontEnd.DuringInfoBox = [] { TVideo2H264Thread::StopAndWait(); };
+    frontEnd.Answer = true;
+    Start({Source("clip.avi")}, frontEnd);
+    QTRY_VERIFY_WITH_TIMEOUT(frontEnd.HasEnded(), 30000);
+    QTest::qWait(200);
+    QCOMPARE(frontEnd.Calls.mid(frontEnd.Calls.size() - 2),
+             QStringList({"box: PSP video file generation completed.", "ended"}));
+    QCOMPARE(frontEnd.Faults, QStringList());
+    QVERIFY(!IsConverting);
+}
+
+QTEST_GUILESS_MAIN(TestWorkThread)
+#include "tst_workThread.moc"
