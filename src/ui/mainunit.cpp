@@ -3,6 +3,9 @@
 #include "ui_mainunit.h"
 
 #include "AppInfo.h"
+#include "ConversionSettings.h"
+#include "Prerequisites.h"
+#include "Thumbnail.h"
 #include "DesktopServices.h"
 #include "EncoderCommands.h"
 #include "ErrorBox.h"
@@ -13,6 +16,7 @@
 #include "workThread.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -28,6 +32,30 @@ constexpr QPoint kDesignedPosition(227, 123);
 
 const QColor kAboutColor(Qt::white);
 const QColor kAboutHoverColor(255, 0, 255);
+
+// The open dialog's filters; the first is selected when it opens.
+const QStringList kVideoFilters{
+    QStringLiteral("AVI Files (*.avi)"),         QStringLiteral("Mpeg Files (*.mpg)"),
+    QStringLiteral("Mp4 Files (*.mp4)"),         QStringLiteral("3GP Files (*.3gp)"),
+    QStringLiteral("Quick Time Files (*.mov)"), QStringLiteral("Mp3 Files (*.mp3)"),
+    QStringLiteral("All Files (*.*)")};
+
+// A command that ends with an error for the error box.
+class TCommandError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Changes the pointer to the busy one while a command makes the user wait.
+class TBusyCursor
+{
+public:
+    TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
+    TBusyCursor(const TBusyCursor&) = delete;
+    TBusyCursor& operator=(const TBusyCursor&) = delete;
+};
 
 // The output folder offered at the start: "My_PSP" in the user's home folder.
 QString DefaultOutputFolder()
@@ -62,6 +90,8 @@ TMainForm::TMainForm(TDesktopServices& desktop, QWidget* parent)
 
 TMainForm::~TMainForm()
 {
+    // A job still running is stopped before the work folder and its record go.
+    TVideo2H264Thread::StopAndWait();
     FormDestroy();
 }
 
@@ -126,6 +156,12 @@ void TMainForm::ConnectHandlers()
     connect(ui->tabOutput, &TImage::OnClick, this, [this] { Handle([this] { tabOutputClick(); }); });
     connect(ui->Image1, &TImage::OnClick, this, [this] { Handle([this] { Image1Click(); }); });
     connect(ui->Image2, &TImage::OnClick, this, [this] { Handle([this] { Image2Click(); }); });
+    connect(ui->pnl1_btnAdd, &TImage::OnClick, this,
+            [this] { Handle([this] { pnl1_btnAddClick(); }); });
+    connect(ui->pnl3_btnGo, &TImage::OnClick, this,
+            [this] { Handle([this] { pnl3_btnGoClick(); }); });
+    connect(FProgressTimer, &QTimer::timeout, this,
+            [this] { Handle([this] { tmrProgressTimer(); }); });
     connect(ui->pnl1_btnDelete, &TImage::OnClick, this,
             [this] { Handle([this] { pnl1_btnDeleteClick(); }); });
     connect(ui->pnl1_btnDelAll, &TImage::OnClick, this,
@@ -324,6 +360,28 @@ void TMainForm::FormKeyUp(int key, Qt::KeyboardModifiers shift)
     ui->PhotoThumbPanel1->KeyUp(key, shift);
 }
 
+void TMainForm::pnl1_btnAddClick()
+{
+    const QStringList names = FDesktop.OpenFileNames(this, kVideoFilters);
+    if (names.isEmpty() || !CheckMediaTools())
+        return;
+    TPhotoThumbPanel& panel = *ui->PhotoThumbPanel1;
+    for (const QString& name : names) {
+        TThumbItem& item = panel.ThumbItems().add();
+        item.SetFileName(name);
+        QDir::setCurrent(WorkFolder);
+        // The encoder grabs the frame 3 seconds in; a source without one gets
+        // an empty picture, which the list shows as a grey cell.
+        const TBusyCursor busy;
+        item.AssignBitmap(MakeThumbnail(name));
+    }
+    if (panel.ThumbItems().count() > 0) {
+        panel.SetSelectedIndex(0);
+        ui->pnl1_imgBack->hide();
+        ui->pnl1_ScrollBox->show();
+    }
+}
+
 void TMainForm::pnl1_btnDeleteClick()
 {
     TPhotoThumbPanel& panel = *ui->PhotoThumbPanel1;
@@ -361,4 +419,94 @@ void TMainForm::ReadConfiguration()
     AppInfo = ReadApplicationInfo(
         IncludeTrailingSeparator(QCoreApplication::applicationDirPath())
         + QLatin1String("config.ini"));
+}
+
+bool TMainForm::CheckMediaTools()
+{
+    const QStringList missing = MissingMediaTools();
+    if (missing.isEmpty())
+        return true;
+    ShowError(MissingMediaToolsMessage(missing));
+    return false;
+}
+
+void TMainForm::pnl3_btnGoClick()
+{
+    if (IsConverting) {
+        FDesktop.MessageBox(this, QString::fromLatin1(kApplicationTitle),
+                            QStringLiteral("The application is converting video to PSP format, just wait."),
+                            TMessageIcon::None, TMessageButtons::Ok);
+        return;
+    }
+    if (!CheckMediaTools())
+        return;
+
+    TConversionChoices choices;
+    choices.OutputFolder = ui->edtOutputPath->text();
+    const TThumbItems& items = ui->PhotoThumbPanel1->ThumbItems();
+    for (int i = 0; i < items.count(); ++i)
+        choices.Files << items.Items(i).FileName();
+    choices.Title = ui->Edit1->text();
+    choices.ResolutionIndex = ui->cmbOutputResolution->currentIndex();
+    choices.Aspect = ui->cmbAspect->currentText();
+    choices.FrameRateIndex = ui->cmbFrameRate->currentIndex();
+    choices.VideoBitRateIndex = ui->cmbVideoQuality->currentIndex();
+    choices.AudioBitRateIndex = ui->cmbAudioQuality->currentIndex();
+    choices.SampleRateIndex = ui->cmbSampleRate->currentIndex();
+    choices.ChannelsIndex = ui->cmbChannels->currentIndex();
+    choices.VolumeIndex = ui->cmbOutputVolume->currentIndex();
+    FillWorkThreadInfo(*FWorkThreadInfo, choices);
+
+    // A folder that cannot be made would only give a job that converts nothing.
+    const QString folder = choices.OutputFolder;
+    if (folder.isEmpty() || (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)))
+        throw TCommandError("Unable to create directory");
+
+    // The worker starts at once, raises the busy flag and frees itself at the end.
+    new TVideo2H264Thread(*FWorkThreadInfo, *this);
+    ui->FlatProgressBar1->show();
+    FProgressTimer->start();
+}
+
+void TMainForm::tmrProgressTimer()
+{
+    TFlatProgressBar& bar = *ui->FlatProgressBar1;
+    bar.setPosition(bar.Position() > 94 ? 20 : bar.Position() + 5);
+}
+
+void TMainForm::ShowStatus(const QString& text)
+{
+    ShowStatusText(text);
+}
+
+void TMainForm::ShowInfoBox(const QString& text)
+{
+    FDesktop.MessageBox(this, QStringLiteral("Information"), text, TMessageIcon::None,
+                        TMessageButtons::Ok);
+}
+
+bool TMainForm::AskOpenDestination(const QString& question)
+{
+    return FDesktop.MessageBox(this, QStringLiteral("Tovenar"), question, TMessageIcon::Question,
+                               TMessageButtons::YesNo)
+           == TMessageResult::Yes;
+}
+
+void TMainForm::OpenDestination()
+{
+    Handle([this] { butBrowseClick(); });
+}
+
+void TMainForm::JobEnded()
+{
+    FProgressTimer->stop();
+    ui->FlatProgressBar1->hide();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    // Closing never waits for the job: its encoder is stopped and its
+    // half-written output removed before the window goes.
+    TVideo2H264Thread::StopAndWait();
+    QWidget::closeEvent(event);
 }

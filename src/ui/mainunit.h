@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ConversionFrontEnd.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -16,7 +18,7 @@ class TMainForm;
 // artwork. It shows the video list page or the output settings page, chosen
 // with the two tabs. Creating it prepares the work folder and writes the
 // encoder into it; destroying it empties the work folder again.
-class TMainForm : public QWidget
+class TMainForm : public QWidget, public IConversionFrontEnd
 {
     Q_OBJECT
 
@@ -47,6 +49,7 @@ public:
     void FormKeyUp(int key, Qt::KeyboardModifiers shift);
 
     // Video list commands.
+    void pnl1_btnAddClick();
     void pnl1_btnDeleteClick();
     void pnl1_btnDelAllClick();
 
@@ -54,6 +57,21 @@ public:
     void SpeedButton3Click();
     void butBrowseClick();
     void ReadConfiguration();
+
+    // Conversion start and progress.
+    void pnl3_btnGoClick();
+    void tmrProgressTimer();
+
+    // The conversion job's view of the window; run on the UI thread.
+    void ShowStatus(const QString& text) override;
+    void ShowInfoBox(const QString& text) override;
+    bool AskOpenDestination(const QString& question) override;
+    void OpenDestination() override;
+    void JobEnded() override;
+
+    // False, after saying what is missing and how to install it, when the
+    // FFmpeg programs the encoder runs are not installed.
+    bool CheckMediaTools();
 
     // Shows an error in the application's error box.
     void ShowError(const QString& message);
@@ -64,6 +82,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void FormCreate();

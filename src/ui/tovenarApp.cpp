@@ -1,17 +1,32 @@
 #include "mainunit.h"
 
+#include "Artwork.h"
+#include "Prerequisites.h"
 #include "QtDesktopServices.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char* argv[])
 {
+    // Without a display Qt would only name its platform plugin; say what is wrong instead.
+    if (const QString message = MissingDisplayMessage(argc, argv); !message.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+        return 1;
+    }
+
     QApplication application(argc, argv);
+    // The name gives the window its class, which the desktop entry matches.
     QApplication::setApplicationName(QStringLiteral("Tovenar"));
     QApplication::setApplicationDisplayName(QStringLiteral("Kestrom Tovenar"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.kestrom.Tovenar"));
+    QApplication::setWindowIcon(ApplicationIcon());
 
     TQtDesktopServices desktop;
     TMainForm MainForm(desktop);
     MainForm.show();
+    // Said once at the start; Add and Go say it again rather than fail file by file.
+    MainForm.CheckMediaTools();
     return QApplication::exec();
 }
