@@ -424,7 +424,7 @@ private slots:
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("reason");
         QTest::newRow("audio only") << "sound.mp3"
-                                    << "av: no video stream";
+                                    << "holds no video stream";
         QTest::newRow("random bytes") << "random.avi"
                                       << "Invalid data found when processing input";
         QTest::newRow("missing source") << "nothing.avi"
