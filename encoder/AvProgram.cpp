@@ -215,8 +215,7 @@ private:
             std::min(lengths.picture.value_or(HUGE_VAL), lengths.sound.value_or(HUGE_VAL));
         const double whole = std::max(declared.picture.value_or(0), declared.sound.value_or(0));
         return "the source is damaged or incomplete; converted " +
-               seconds(std::isfinite(converted) ? converted : 0) + " s of " + seconds(whole) +
-               " s";
+               seconds(std::isfinite(converted) ? converted : 0) + " s of " + seconds(whole) + " s";
     }
 
     // FFmpeg's complaints about a run that worked, each once, before av's own lines.

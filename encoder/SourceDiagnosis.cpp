@@ -71,12 +71,11 @@ bool looksLikeMediaFile(const std::vector<unsigned char>& head)
     const std::string_view asf("\x30\x26\xb2\x75\x8e\x66\xcf\x11", 8);
     const std::string_view programStream("\0\0\1\xba", 4);
     const std::string_view videoSequence("\0\0\1\xb3", 4);
-    const bool transportStream = head.size() > transportPacketSize && head[0] == 0x47 &&
-                                 head[transportPacketSize] == 0x47;
+    const bool transportStream =
+        head.size() > transportPacketSize && head[0] == 0x47 && head[transportPacketSize] == 0x47;
     const bool audioFrame = head.size() >= 2 && head[0] == 0xff && (head[1] & 0xe0) == 0xe0;
-    return isIsoMediaFile(head) || transportStream || audioFrame ||
-           startsWith(head, 0, asf) || startsWith(head, 0, programStream) ||
-           startsWith(head, 0, videoSequence) ||
+    return isIsoMediaFile(head) || transportStream || audioFrame || startsWith(head, 0, asf) ||
+           startsWith(head, 0, programStream) || startsWith(head, 0, videoSequence) ||
            std::any_of(signatures.begin(), signatures.end(),
                        [&](std::string_view signature) { return startsWith(head, 0, signature); });
 }

@@ -290,11 +290,11 @@ private:
     // When the sound first rises above the silence.
     double firstSound(const QString& path) const
     {
-        const Finished measured = run(m_ffmpeg,
-                                      {"-hide_banner", "-nostdin", "-nostats", "-i",
-                                       "file:" + path, "-map", "0:a:0", "-af",
-                                       "silencedetect=n=-20dB:d=0.02", "-f", "null", "-"},
-                                      m_root.path());
+        const Finished measured =
+            run(m_ffmpeg,
+                {"-hide_banner", "-nostdin", "-nostats", "-i", "file:" + path, "-map", "0:a:0",
+                 "-af", "silencedetect=n=-20dB:d=0.02", "-f", "null", "-"},
+                m_root.path());
         const QRegularExpression end(R"(silence_end: ([0-9.]+))");
         const auto match = end.match(QString::fromUtf8(measured.errors));
         return match.hasMatch() ? match.captured(1).toDouble() : NAN;
@@ -303,9 +303,9 @@ private:
     int pictureCount(const QString& path) const
     {
         QProcess process;
-        process.start(m_ffprobe, {"-v", "error", "-select_streams", "v:0", "-count_frames",
-                                  "-show_entries", "stream=nb_read_frames", "-of", "csv=p=0",
-                                  "file:" + path});
+        process.start(m_ffprobe,
+                      {"-v", "error", "-select_streams", "v:0", "-count_frames", "-show_entries",
+                       "stream=nb_read_frames", "-of", "csv=p=0", "file:" + path});
         process.waitForFinished(runTimeoutMs);
         return process.readAllStandardOutput().trimmed().toInt();
     }
@@ -400,11 +400,11 @@ private slots:
         const QString sixSeconds = "testsrc2=size=160x120:rate=25:duration=6";
         const QString sixSecondsTone = "sine=frequency=440:sample_rate=44100:duration=6";
         ffmpeg(lavfi + QStringList{sixSeconds} + lavfi +
-               QStringList{sixSecondsTone, "-c:v", "libx264", "-preset", "ultrafast", "-c:a",
-                           "aac", "-movflags", "+faststart", source("whole-indexfirst.mp4")});
+               QStringList{sixSecondsTone, "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac",
+                           "-movflags", "+faststart", source("whole-indexfirst.mp4")});
         ffmpeg(lavfi + QStringList{sixSeconds} + lavfi +
-               QStringList{sixSecondsTone, "-c:v", "libx264", "-preset", "ultrafast", "-c:a",
-                           "aac", source("whole-indexlast.mp4")});
+               QStringList{sixSecondsTone, "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac",
+                           source("whole-indexlast.mp4")});
         ffmpeg(lavfi + QStringList{sixSeconds} + lavfi +
                QStringList{sixSecondsTone, "-c:v", "mpeg4", "-q:v", "3", "-c:a", "libmp3lame",
                            source("whole.avi")});
@@ -648,7 +648,8 @@ private slots:
     {
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("rate");
-        for (const QString& sourceRate : QStringList{"24", "25", "30", "30000_1001", "60", "variable"}) {
+        for (const QString& sourceRate :
+             QStringList{"24", "25", "30", "30000_1001", "60", "variable"}) {
             for (const QString& rate : QStringList{"15.00", "29.97"}) {
                 QTest::addRow("%s to %s", qPrintable(sourceRate), qPrintable(rate))
                     << "flash-" + sourceRate + ".mp4" << rate;
@@ -690,9 +691,8 @@ private slots:
     {
         QFETCH(QString, source);
         const QString folder = newFolder("damaged");
-        const Finished finished =
-            av(conversionArguments(this->source(source), Settings(), folder + "/out.mp4"),
-               sources());
+        const Finished finished = av(
+            conversionArguments(this->source(source), Settings(), folder + "/out.mp4"), sources());
         QVERIFY2(finished.status == 0, finished.errors.constData());
         const QRegularExpression warning(
             R"(^av: warning: the source is damaged or incomplete; converted ([0-9]+\.[0-9]) s of 6\.0 s$)");
@@ -738,7 +738,8 @@ private slots:
             const Finished finished = av(arguments, folder);
             QCOMPARE(finished.status, 1);
             const QString refusal = "av: cannot read " + this->source(source) + ": " + reason;
-            QVERIFY2(finished.lastErrorLine.startsWith(refusal), qPrintable(finished.lastErrorLine));
+            QVERIFY2(finished.lastErrorLine.startsWith(refusal),
+                     qPrintable(finished.lastErrorLine));
             QVERIFY(!finished.errors.contains("file:"));
             const QList<QByteArray> lines = finished.errors.trimmed().split('\n');
             QCOMPARE(QSet<QByteArray>(lines.begin(), lines.end()).size(), lines.size());
@@ -782,10 +783,9 @@ private slots:
         QVERIFY(process.waitForFinished(5'000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 128 + signal);
-        QVERIFY(process.readAllStandardError().trimmed().endsWith(
-            "av: stopped by signal " + QByteArray::number(signal)));
-        QVERIFY2(!QFileInfo::exists("/proc/" + QString::number(ffmpegPid)),
-                 "ffmpeg still runs");
+        QVERIFY(process.readAllStandardError().trimmed().endsWith("av: stopped by signal " +
+                                                                  QByteArray::number(signal)));
+        QVERIFY2(!QFileInfo::exists("/proc/" + QString::number(ffmpegPid)), "ffmpeg still runs");
         QCOMPARE(writtenFiles(folder), QStringList());
     }
 
