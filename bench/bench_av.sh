@@ -33,12 +33,15 @@ if [ ! -s "$thumbnail_clip" ]; then
 fi
 
 # The application's conversion command line, and the FFmpeg command av makes of it
-# (hyperfine runs each command through the shell, so they stay on one line).
+# (hyperfine runs each command through the shell, so they stay on one line). av also
+# reads the source's declared length with ffprobe while FFmpeg converts; that is part of
+# what it costs, so the direct side does not do it.
 settings="-bitexact -vcodec xvid -g 300 -4mv -s 320x240 -r 15.00 -b 576 -acodec aac"
 settings="$settings -aspect 4:3 -ac 2 -ab 128 -ar 44100 -title Bench -vol 100 -f psp"
 settings="$settings -muxvb 768 -vstats"
 direct="ffmpeg -hide_banner -nostdin -nostats -loglevel error -y -i file:$conversion_clip"
-direct="$direct -map 0:V:0 -map 0:a:0 -flags:v +bitexact+mv4 -c:v libxvid -g 300 -s 320x240"
+direct="$direct -map 0:V:0 -map 0:a:0 -vf fps=15.00 -flags:v +bitexact+mv4 -c:v libxvid -g 300"
+direct="$direct -s 320x240"
 direct="$direct -r 15.00 -b:v 576k -aspect 4:3 -flags:a +bitexact -c:a aac -ac 2 -b:a 128k"
 direct="$direct -ar 44100 -metadata title=Bench -f psp -vstats -vstats_version 1"
 

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -179,6 +180,10 @@ private:
         // A part of the source asked for has no length to compare with.
         if (m_request.inputSeek || m_request.outputSeek || m_request.duration ||
             m_request.videoFrames)
+            return nullptr;
+        // A pipe would lose to the probe what FFmpeg has to read.
+        struct stat input;
+        if (stat(m_input.c_str(), &input) != 0 || !S_ISREG(input.st_mode))
             return nullptr;
         const std::string ffprobe = findOnPath("ffprobe");
         if (ffprobe.empty())

@@ -46,9 +46,11 @@ struct StreamFacts
     bool coverPicture = false;
 };
 
-std::optional<double> pictureLength(const StreamFacts& stream)
+std::optional<double> pictureLength(const StreamFacts& stream, bool countedFrames)
 {
     std::optional<double> length = number(stream.duration);
+    if (!countedFrames)
+        return length;
     const auto frames = number(stream.frameCount);
     const auto rate = ratio(stream.meanRate);
     if (frames && rate && *rate > 0 && *frames > 0) {
@@ -108,7 +110,8 @@ std::vector<std::string> declaredLengthArguments(const std::string& inputUrl)
     return {"-v",
             "error",
             "-show_entries",
-            "stream=codec_type,avg_frame_rate,duration,nb_frames:stream_disposition=attached_pic",
+            "format=format_name:stream=codec_type,avg_frame_rate,duration,nb_frames:stream_"
+            "disposition=attached_pic",
             "-of",
             "default=noprint_wrappers=1",
             inputUrl};
@@ -117,6 +120,7 @@ std::vector<std::string> declaredLengthArguments(const std::string& inputUrl)
 DeclaredLengths parseDeclaredLengths(const std::string& listing)
 {
     std::vector<StreamFacts> streams;
+    bool countedFrames = false;
     std::istringstream lines(listing);
     std::string line;
     while (std::getline(lines, line)) {
@@ -125,6 +129,8 @@ DeclaredLengths parseDeclaredLengths(const std::string& listing)
             continue;
         const std::string key = line.substr(0, equals);
         const std::string value = line.substr(equals + 1);
+        if (key == "format_name")
+            countedFrames = value == "avi";
         if (key == "codec_type")
             streams.push_back({value, {}, {}, {}, false});
         if (streams.empty())
@@ -146,7 +152,7 @@ DeclaredLengths parseDeclaredLengths(const std::string& listing)
     for (const StreamFacts& stream : streams) {
         if (stream.type == "video" && !stream.coverPicture && !pictureFound) {
             pictureFound = true;
-            lengths.picture = pictureLength(stream);
+            lengths.picture = pictureLength(stream, countedFrames);
         } else if (stream.type == "audio" && !soundFound) {
             soundFound = true;
             lengths.sound = number(stream.duration);

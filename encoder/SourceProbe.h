@@ -32,12 +32,14 @@ struct DeclaredLengths
     std::optional<double> sound;
 };
 
-// The arguments that make ffprobe list each stream's type, length, frame count, mean
-// frame rate and cover picture flag, as "key=value" lines.
+// The arguments that make ffprobe list the container's name and each stream's type,
+// length, frame count, mean frame rate and cover picture flag, as "key=value" lines.
 std::vector<std::string> declaredLengthArguments(const std::string& inputUrl);
 
 // The lengths of the first picture stream that is not a cover picture and of the first
-// sound stream. A picture stream lasts as long as its own length says, or as its frame
-// count at its mean rate says when that is longer: a file cut short keeps the frame count
-// of its header while its length is guessed from what is left.
+// sound stream. A picture stream lasts as long as its own length says; in an AVI file, as
+// its frame count at its mean rate says when that is longer: an AVI file cut short keeps
+// the frame count of its header while its length is guessed from what is left. Other
+// containers may count pictures that are never shown (before an edited start), so there
+// the length alone counts.
 DeclaredLengths parseDeclaredLengths(const std::string& listing);

@@ -66,8 +66,13 @@ private slots:
                                    << std::optional(6.0) << std::optional(5.99);
         QTest::newRow("AVI cut short: the header still counts every picture")
             << stream.arg("video", "25/1", "4.040000", "151", "0") +
-                   stream.arg("audio", "0/0", "4.022857", "231", "0")
+                   stream.arg("audio", "0/0", "4.022857", "231", "0") + "format_name=avi\n"
             << std::optional(6.04) << std::optional(4.022857);
+        QTest::newRow("MP4 with an edited start: its count includes hidden pictures")
+            << stream.arg("video", "25/1", "4.700000", "150", "0") +
+                   stream.arg("audio", "0/0", "4.700000", "259", "0") +
+                   "format_name=mov,mp4,m4a,3gp,3g2,mj2\n"
+            << std::optional(4.7) << std::optional(4.7);
         QTest::newRow("variable rate") << stream.arg("video", "105/4", "4.000000", "105", "0")
                                        << std::optional(4.0) << std::optional<double>();
         QTest::newRow("cover picture, then the film, two sound tracks")
