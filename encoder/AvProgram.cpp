@@ -4,6 +4,7 @@
 #include "FfmpegArguments.h"
 #include "FfmpegMessages.h"
 #include "FilePaths.h"
+#include "HeaderLengths.h"
 #include "LegacyCommandLine.h"
 #include "Mp4TrackLengths.h"
 #include "OutputFile.h"
@@ -18,8 +19,6 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
-#include <memory>
-#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -107,9 +106,6 @@ public:
 
     int makeMovie()
     {
-        // The source's own account of its length is read while FFmpeg works, so that a
-        // conversion of a sound source costs no extra time.
-        std::unique_ptr<ChildProcess> lengthProbe = startLengthProbe();
         ChildResult made = runFfmpeg(
             movieArguments(m_request, m_input, m_output.temporaryPath(), Sound::FirstTrack));
         if (made.status != 0) {
@@ -117,8 +113,8 @@ public:
                 return status;
         }
         std::string warning;
-        if (lengthProbe && m_output.hasContent())
-            warning = checkCompleteness(*lengthProbe, made);
+        if (m_output.hasContent())
+            warning = checkCompleteness(made);
         if (made.status != 0)
             return reportFailure(made);
         passOn(made);
@@ -175,32 +171,39 @@ private:
         return made.status == 0 ? 0 : reportFailure(made);
     }
 
-    std::unique_ptr<ChildProcess> startLengthProbe() const
+    // What the source says it holds: its headers, read by av, where they outlive a cut;
+    // else, when FFmpeg complained about the source, what ffprobe makes of it. A clean
+    // conversion of another container costs no extra run of ffprobe.
+    std::optional<DeclaredLengths> declaredLengths(const ChildResult& made) const
     {
         // A part of the source asked for has no length to compare with.
         if (m_request.inputSeek || m_request.outputSeek || m_request.duration ||
             m_request.videoFrames)
-            return nullptr;
-        // A pipe would lose to the probe what FFmpeg has to read.
-        struct stat input;
-        if (stat(m_input.c_str(), &input) != 0 || !S_ISREG(input.st_mode))
-            return nullptr;
+            return std::nullopt;
+        const DeclaredLengths inHeaders = lengthsInHeaders(m_input);
+        if (inHeaders.picture || inHeaders.sound)
+            return inHeaders;
+        if (made.errorLines.empty())
+            return std::nullopt;
         const std::string ffprobe = findOnPath("ffprobe");
         if (ffprobe.empty())
-            return nullptr;
-        return std::make_unique<ChildProcess>(
+            return std::nullopt;
+        const ChildResult listing = runChild(
             ffprobe, declaredLengthArguments(localFileUrl(m_input)), StandardOutput::Capture);
+        if (listing.status != 0)
+            return std::nullopt;
+        return parseDeclaredLengths(listing.output);
     }
 
     // A source cut short or damaged converts into less than it claims to hold. What could
     // be read is kept, with picture and sound cut to end together, and the returned
     // warning says how much that was.
-    std::string checkCompleteness(ChildProcess& lengthProbe, ChildResult& made)
+    std::string checkCompleteness(ChildResult& made)
     {
-        const ChildResult listing = lengthProbe.wait();
-        if (listing.status != 0)
+        const std::optional<DeclaredLengths> claimed = declaredLengths(made);
+        if (!claimed)
             return {};
-        const DeclaredLengths declared = parseDeclaredLengths(listing.output);
+        const DeclaredLengths& declared = *claimed;
         TrackLengths lengths = readTrackLengths(m_output.temporaryPath());
         if (!endsShort(lengths.picture, declared.picture) &&
             !endsShort(lengths.sound, declared.sound))

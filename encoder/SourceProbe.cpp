@@ -107,20 +107,23 @@ std::optional<int> parseFrameCount(const std::string& listing)
 
 std::vector<std::string> declaredLengthArguments(const std::string& inputUrl)
 {
-    return {"-v",
-            "error",
-            "-show_entries",
-            "format=format_name:stream=codec_type,avg_frame_rate,duration,nb_frames:stream_"
-            "disposition=attached_pic",
-            "-of",
-            "default=noprint_wrappers=1",
-            inputUrl};
+    return {
+        "-v",
+        "error",
+        "-show_entries",
+        "format=format_name,duration:stream=codec_type,avg_frame_rate,duration,nb_frames:stream_"
+        "disposition=attached_pic",
+        "-of",
+        "default=noprint_wrappers=1",
+        inputUrl};
 }
 
 DeclaredLengths parseDeclaredLengths(const std::string& listing)
 {
     std::vector<StreamFacts> streams;
     bool countedFrames = false;
+    bool inFormat = false;
+    std::optional<double> containerLength;
     std::istringstream lines(listing);
     std::string line;
     while (std::getline(lines, line)) {
@@ -131,9 +134,14 @@ DeclaredLengths parseDeclaredLengths(const std::string& listing)
         const std::string value = line.substr(equals + 1);
         if (key == "format_name")
             countedFrames = value == "avi";
+        // The container's length comes after its streams, in a section of its own.
+        if (key == "duration" && (streams.empty() || inFormat))
+            containerLength = number(value);
+        if (key == "format_name")
+            inFormat = true;
         if (key == "codec_type")
             streams.push_back({value, {}, {}, {}, false});
-        if (streams.empty())
+        if (streams.empty() || inFormat)
             continue;
         StreamFacts& stream = streams.back();
         if (key == "avg_frame_rate")
@@ -158,5 +166,7 @@ DeclaredLengths parseDeclaredLengths(const std::string& listing)
             lengths.sound = number(stream.duration);
         }
     }
+    if (!lengths.picture && !lengths.sound)
+        lengths.picture = containerLength;
     return lengths;
 }

@@ -32,7 +32,8 @@ struct DeclaredLengths
     std::optional<double> sound;
 };
 
-// The arguments that make ffprobe list the container's name and each stream's type,
+// The arguments that make ffprobe list the container's name and length and each stream's
+// type,
 // length, frame count, mean frame rate and cover picture flag, as "key=value" lines.
 std::vector<std::string> declaredLengthArguments(const std::string& inputUrl);
 
@@ -41,5 +42,6 @@ std::vector<std::string> declaredLengthArguments(const std::string& inputUrl);
 // its frame count at its mean rate says when that is longer: an AVI file cut short keeps
 // the frame count of its header while its length is guessed from what is left. Other
 // containers may count pictures that are never shown (before an edited start), so there
-// the length alone counts.
+// the length alone counts. When no stream knows its length (Matroska), the container's
+// length stands for the picture's.
 DeclaredLengths parseDeclaredLengths(const std::string& listing);

@@ -157,6 +157,19 @@ void cutShort(const QString& from, const QString& to)
     writeFile(to, whole.left(whole.size() * 2 / 3));
 }
 
+// Cuts an AVI file after the chunk that ends nearest two thirds of it, so that every
+// picture and sound block left is whole: FFmpeg reads such a file without a complaint.
+void cutAviBetweenChunks(const QString& from, const QString& to)
+{
+    const QByteArray whole = fileBytes(from);
+    qsizetype at = whole.indexOf("movi") + 4;
+    QVERIFY(at > 4);
+    while (at + 8 <= whole.size() && at < whole.size() * 2 / 3 && whole.mid(at, 4) != "idx1")
+        at += 8 + ((qFromLittleEndian<quint32>(whole.constData() + at + 4) + 1) & ~1u);
+    QVERIFY(at < whole.size() * 3 / 4);
+    writeFile(to, whole.left(at));
+}
+
 // The process ids of the children of a process, with their program names.
 QList<QPair<qint64, QString>> childrenOf(qint64 parent)
 {
@@ -411,6 +424,7 @@ private slots:
         cutShort(source("whole-indexfirst.mp4"), source("cut-indexfirst.mp4"));
         cutShort(source("whole-indexlast.mp4"), source("cut-indexlast.mp4"));
         cutShort(source("whole.avi"), source("cut.avi"));
+        cutAviBetweenChunks(source("whole.avi"), source("cut-between-chunks.avi"));
         writeFile(source("empty.avi"), {});
         writeFile(source("notes.mov"), "Shopping list\nmilk\neggs\n");
 
@@ -685,6 +699,7 @@ private slots:
         QTest::addColumn<QString>("source");
         QTest::newRow("cut MP4, index first") << "cut-indexfirst.mp4";
         QTest::newRow("cut AVI") << "cut.avi";
+        QTest::newRow("AVI cut between two chunks") << "cut-between-chunks.avi";
     }
 
     void damagedSourceIsConvertedAsFarAsItGoes()

@@ -81,6 +81,14 @@ private slots:
                    stream.arg("video", "30/1", "3.000000", "N/A", "0") +
                    stream.arg("audio", "0/0", "9.0", "N/A", "0")
             << std::optional(3.0) << std::optional(3.5);
+        QTest::newRow("Matroska: only the container knows its length")
+            << stream.arg("video", "25/1", "N/A", "N/A", "0") +
+                   stream.arg("audio", "0/0", "N/A", "N/A", "0") +
+                   "format_name=matroska,webm\nduration=6.003000\n"
+            << std::optional(6.003) << std::optional<double>();
+        QTest::newRow("the container's length does not override the streams'")
+            << stream.arg("video", "25/1", "4.0", "N/A", "0") + "format_name=mpegts\nduration=9.0\n"
+            << std::optional(4.0) << std::optional<double>();
         QTest::newRow("no lengths known") << stream.arg("video", "0/0", "N/A", "N/A", "0")
                                           << std::optional<double>() << std::optional<double>();
         QTest::newRow("empty") << "" << std::optional<double>() << std::optional<double>();
