@@ -41,8 +41,6 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    pid_t pid() const { return m_pid; }
-
     // Collects what the child writes until it ends. When a stop signal comes first, ends
     // the child and throws StopRequested.
     ChildResult wait();
