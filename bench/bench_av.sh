@@ -9,7 +9,10 @@
 #   3. the conversion again, av and ffmpeg taking turns for ROUNDS rounds (default 15):
 #      the median of the per-round ratios of wall and of processor time. On a shared
 #      machine whose load drifts, a ratio of neighbouring runs is far steadier than one of
-#      two separate series.
+#      two separate series;
+#   4. av's own cost: av with a stand-in ffmpeg that only copies a finished conversion
+#      into place, against that stand-in run alone. Added to the conversion time of 3.,
+#      this gives the ratio without the noise of FFmpeg's own work.
 #
 # Usage: bench/bench_av.sh <built av> [cache folder]
 #   e.g. bench/bench_av.sh build/encoder/av
@@ -98,3 +101,17 @@ paste -d' ' av.times direct.times | awk -v rounds="$rounds" '
         printf "  processor: av %.3f s, ffmpeg %.3f s, ratio of each round %.3f\n",
             median(avCpu, NR), median(directCpu, NR), median(cpuRatio, NR)
     }'
+
+mkdir -p "$cache/stand-in"
+cat >"$cache/stand-in/ffmpeg" <<EOF
+#!/bin/sh
+for last; do :; done
+exec cp "$cache/work/direct.mp4" "\${last#file:}"
+EOF
+chmod +x "$cache/stand-in/ffmpeg"
+stand_in_path="$cache/stand-in:$PATH"
+hyperfine -N --warmup 5 --runs 100 \
+    -n "av around the stand-in" \
+    "env PATH=$stand_in_path $av -i $conversion_clip $settings $cache/work/stand-in.mp4" \
+    -n "stand-in alone" \
+    "env PATH=$stand_in_path $cache/stand-in/ffmpeg file:$cache/work/stand-in-alone.mp4"
