@@ -2,13 +2,21 @@
 
 #include "ChildProcess.h"
 #include "FfmpegArguments.h"
+#include "FfmpegMessages.h"
 #include "FilePaths.h"
+#include "HeaderLengths.h"
 #include "LegacyCommandLine.h"
+#include "Mp4TrackLengths.h"
 #include "OutputFile.h"
 #include "PspProfileBox.h"
+#include "SourceDiagnosis.h"
 #include "SourceProbe.h"
+#include "StopSignals.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <system_error>
@@ -19,28 +27,19 @@ namespace {
 constexpr int failed = 1;
 constexpr int usageError = 2;
 constexpr int programMissing = 127;
+// How much shorter than the source says a converted track may be before the source counts
+// as damaged: more than rounding to whole output frames and sound blocks ever takes.
+constexpr double shortfallTolerance = 0.3;
+// How far apart picture and sound of a damaged source may end before they are cut to the
+// shorter one: about one picture at the lowest rate the application asks for.
+constexpr double endTolerance = 0.07;
+// How many of FFmpeg's reasons go into the one line that says why av failed.
+constexpr std::size_t reasonsInLine = 3;
 
 int report(const std::string& reason, int status = failed)
 {
     std::cerr << "av: " << reason << std::endl;
     return status;
-}
-
-// FFmpeg names the part that failed as "[psp @ 0x55d0c0e4c5c0] ..."; the address is noise.
-std::string withoutContext(const std::string& line)
-{
-    if (!line.starts_with('['))
-        return line;
-    const auto end = line.find("] ");
-    return end == std::string::npos ? line : line.substr(end + 2);
-}
-
-int reportChildFailure(const std::string& program, const ChildResult& result)
-{
-    if (result.firstErrorLine.empty())
-        return report(program + " failed with status " + std::to_string(result.status),
-                      result.status);
-    return report(withoutContext(result.firstErrorLine), result.status);
 }
 
 std::string currentFolder()
@@ -55,6 +54,18 @@ std::string currentFolder()
     return folder;
 }
 
+std::string seconds(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
+
+bool endsShort(const std::optional<double>& made, const std::optional<double>& declared)
+{
+    return declared && (!made || *made < *declared - shortfallTolerance);
+}
+
 class Run
 {
 public:
@@ -63,6 +74,11 @@ public:
           m_input(absolutePath(folder, request.input)),
           m_output(absolutePath(folder, request.output), makesPictures(request))
     {
+        const std::string& temporary = m_output.temporaryPath();
+        m_names = {{localFileUrl(temporary), request.output},
+                   {localFileUrl(m_input), request.input},
+                   {temporary, request.output},
+                   {m_input, request.input}};
     }
 
     static bool makesPictures(const LegacyRequest& request)
@@ -77,7 +93,8 @@ public:
         const ChildResult run =
             runFfmpeg(pictureArguments(m_request, m_input, m_output.temporaryPath()));
         if (run.status != 0)
-            return reportChildFailure("ffmpeg", run);
+            return reportFailure(run);
+        passOn(run);
         if (!m_output.hasContent()) {
             // FFmpeg succeeds without a picture when the source ends before the time asked.
             const int status = makeLastPicture();
@@ -89,18 +106,26 @@ public:
 
     int makeMovie()
     {
-        const ChildResult firstTry = runFfmpeg(
+        ChildResult made = runFfmpeg(
             movieArguments(m_request, m_input, m_output.temporaryPath(), Sound::FirstTrack));
-        if (firstTry.status != 0) {
-            if (const int status = retryWithSilence(firstTry))
+        if (made.status != 0) {
+            if (const int status = retryWithSilence(made))
                 return status;
         }
+        std::string warning;
+        if (m_output.hasContent())
+            warning = checkCompleteness(made);
+        if (made.status != 0)
+            return reportFailure(made);
+        passOn(made);
         if (m_output.hasContent() && m_request.muxVideoKbps) {
             const std::string problem = setProfileVideoRate(
                 m_output.temporaryPath(), static_cast<std::uint32_t>(*m_request.muxVideoKbps));
             if (!problem.empty())
                 return report(problem);
         }
+        if (!warning.empty())
+            std::cerr << "av: warning: " << warning << std::endl;
         return finish();
     }
 
@@ -111,34 +136,132 @@ private:
         if (const int status = runFfprobe(frameCountArguments(localFileUrl(m_input)), counted))
             return status;
         if (counted.status != 0)
-            return reportChildFailure("ffprobe", counted);
+            return report("cannot count the pictures of " + m_request.input);
         const auto frames = parseFrameCount(counted.output);
         if (!frames)
-            return report("no picture in the source");
+            return report("no picture in " + m_request.input);
         const ChildResult run = runFfmpeg(
             lastPictureArguments(m_request, m_input, m_output.temporaryPath(), *frames - 1));
-        return run.status == 0 ? 0 : reportChildFailure("ffmpeg", run);
+        if (run.status != 0)
+            return reportFailure(run);
+        passOn(run);
+        return 0;
     }
 
     // A source without sound makes the first try fail; it is then made again with a silent
     // track. Looking at the streams only after a failure spares every other run the time
-    // ffprobe takes.
-    int retryWithSilence(const ChildResult& firstTry)
+    // ffprobe takes. On success the silent run's result takes the first try's place.
+    int retryWithSilence(ChildResult& made)
     {
+        if (isAboutFile(made.errorLines, localFileUrl(m_input)))
+            return reportFailure(made);
         ChildResult listing;
         if (const int status = runFfprobe(streamListArguments(localFileUrl(m_input)), listing))
             return status;
         if (listing.status != 0)
-            return reportChildFailure("ffmpeg", firstTry);
+            return reportFailure(made);
         const SourceStreams streams = parseStreamList(listing.output);
         if (!streams.picture)
-            return report("no video stream");
+            return report("cannot convert " + m_request.input + ": the file holds no video stream");
         if (streams.sound)
-            return reportChildFailure("ffmpeg", firstTry);
+            return reportFailure(made);
         std::cerr << "av: the source has no sound; a silent track takes its place" << std::endl;
-        const ChildResult silent =
-            runFfmpeg(movieArguments(m_request, m_input, m_output.temporaryPath(), Sound::Silence));
-        return silent.status == 0 ? 0 : reportChildFailure("ffmpeg", silent);
+        m_sound = Sound::Silence;
+        made = runFfmpeg(movieArguments(m_request, m_input, m_output.temporaryPath(), m_sound));
+        return made.status == 0 ? 0 : reportFailure(made);
+    }
+
+    // What the source says it holds: its headers, read by av, where they outlive a cut;
+    // else, when FFmpeg complained about the source, what ffprobe makes of it. A clean
+    // conversion of another container costs no extra run of ffprobe.
+    std::optional<DeclaredLengths> declaredLengths(const ChildResult& made) const
+    {
+        // A part of the source asked for has no length to compare with.
+        if (m_request.inputSeek || m_request.outputSeek || m_request.duration ||
+            m_request.videoFrames)
+            return std::nullopt;
+        const DeclaredLengths inHeaders = lengthsInHeaders(m_input);
+        if (inHeaders.picture || inHeaders.sound)
+            return inHeaders;
+        if (made.errorLines.empty())
+            return std::nullopt;
+        const std::string ffprobe = findOnPath("ffprobe");
+        if (ffprobe.empty())
+            return std::nullopt;
+        const ChildResult listing = runChild(
+            ffprobe, declaredLengthArguments(localFileUrl(m_input)), StandardOutput::Capture);
+        if (listing.status != 0)
+            return std::nullopt;
+        return parseDeclaredLengths(listing.output);
+    }
+
+    // A source cut short or damaged converts into less than it claims to hold. What could
+    // be read is kept, with picture and sound cut to end together, and the returned
+    // warning says how much that was.
+    std::string checkCompleteness(ChildResult& made)
+    {
+        const std::optional<DeclaredLengths> claimed = declaredLengths(made);
+        if (!claimed)
+            return {};
+        const DeclaredLengths& declared = *claimed;
+        TrackLengths lengths = readTrackLengths(m_output.temporaryPath());
+        if (!endsShort(lengths.picture, declared.picture) &&
+            !endsShort(lengths.sound, declared.sound))
+            return {};
+        if (lengths.picture && lengths.sound &&
+            std::abs(*lengths.picture - *lengths.sound) > endTolerance) {
+            LegacyRequest cut = m_request;
+            char end[32];
+            std::snprintf(end, sizeof end, "%.3f", std::min(*lengths.picture, *lengths.sound));
+            cut.duration = end;
+            made = runFfmpeg(movieArguments(cut, m_input, m_output.temporaryPath(), m_sound));
+            if (made.status != 0)
+                return {};
+            lengths = readTrackLengths(m_output.temporaryPath());
+        }
+        const double converted =
+            std::min(lengths.picture.value_or(HUGE_VAL), lengths.sound.value_or(HUGE_VAL));
+        const double whole = std::max(declared.picture.value_or(0), declared.sound.value_or(0));
+        return "the source is damaged or incomplete; converted " +
+               seconds(std::isfinite(converted) ? converted : 0) + " s of " + seconds(whole) + " s";
+    }
+
+    // FFmpeg's complaints about a run that worked, each once, before av's own lines.
+    void passOn(const ChildResult& run) const
+    {
+        for (const std::string& line : run.errorLines)
+            std::cerr << withUserPaths(line, m_names) << '\n';
+        if (run.omittedErrorLines > 0)
+            std::cerr << "av: " << run.omittedErrorLines << " more lines from FFmpeg left out\n";
+        std::cerr.flush();
+    }
+
+    // One line that says what failed, FFmpeg's first reasons after it; FFmpeg's further
+    // lines, if any, come before it.
+    int reportFailure(const ChildResult& run) const
+    {
+        const auto& lines = run.errorLines;
+        for (std::size_t i = reasonsInLine; i < lines.size(); ++i)
+            std::cerr << withUserPaths(lines[i], m_names) << '\n';
+        std::string reasons;
+        for (std::size_t i = 0; i < std::min(lines.size(), reasonsInLine); ++i) {
+            const std::string reason = bareReason(lines[i], m_names);
+            if (reasons.find(reason) == std::string::npos)
+                reasons += (reasons.empty() ? "" : "; ") + reason;
+        }
+        if (reasons.empty())
+            return report("ffmpeg failed with status " + std::to_string(run.status), run.status);
+        if (isAboutFile(lines, localFileUrl(m_input))) {
+            const SourceFile source = inspectSource(m_input);
+            std::vector<std::string> bare;
+            for (const std::string& line : lines)
+                bare.push_back(bareReason(line, m_names));
+            return report("cannot read " + m_request.input + ": " +
+                          unreadableSourceReason(source, bare) + " (FFmpeg: " + reasons + ")");
+        }
+        if (isAboutFile(lines, localFileUrl(m_output.temporaryPath())))
+            return report("cannot write " + m_request.output + ": " + reasons, run.status);
+        return report("the conversion failed: " + reasons, run.status);
     }
 
     // Runs ffprobe, capturing what it prints; status 127 when it is missing.
@@ -160,6 +283,8 @@ private:
     {
         if (!m_output.hasContent())
             return report("ffmpeg wrote no output");
+        // A stop asked for now still leaves nothing behind.
+        throwIfStopRequested();
         if (!m_output.commit())
             return report(m_request.output + ": " + std::strerror(errno));
         return 0;
@@ -169,6 +294,8 @@ private:
     std::string m_ffmpeg;
     std::string m_input;
     OutputFile m_output;
+    PathNames m_names;
+    Sound m_sound = Sound::FirstTrack;
 };
 
 } // namespace
@@ -189,6 +316,8 @@ int runAv(const std::vector<std::string>& arguments)
         if (run.writesOverInput())
             return report("the output " + request.output + " is the input file");
         return Run::makesPictures(request) ? run.makePictures() : run.makeMovie();
+    } catch (const StopRequested& stop) {
+        return report("stopped by signal " + std::to_string(stop.signal()), 128 + stop.signal());
     } catch (const std::system_error& error) {
         return report(error.what());
     }

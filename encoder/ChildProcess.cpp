@@ -1,7 +1,12 @@
 #include "ChildProcess.h"
 
+#include "StopSignals.h"
+
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
@@ -10,43 +15,17 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
 
 namespace {
 
-class Pipe
-{
-public:
-    Pipe()
-    {
-        if (pipe2(m_ends.data(), O_CLOEXEC) != 0)
-            throw std::system_error(errno, std::generic_category(), "pipe");
-    }
-    ~Pipe()
-    {
-        closeReadEnd();
-        closeWriteEnd();
-    }
-    Pipe(const Pipe&) = delete;
-    Pipe& operator=(const Pipe&) = delete;
-
-    int readEnd() const { return m_ends[0]; }
-    int writeEnd() const { return m_ends[1]; }
-    void closeReadEnd() { closeEnd(m_ends[0]); }
-    void closeWriteEnd() { closeEnd(m_ends[1]); }
-
-private:
-    static void closeEnd(int& end)
-    {
-        if (end >= 0)
-            close(end);
-        end = -1;
-    }
-
-    std::array<int, 2> m_ends{-1, -1};
-};
+constexpr std::size_t keptErrorLines = 50;
+constexpr std::size_t longestErrorLine = 2000;
+// How long a child asked to end may take to write its last words before it is killed.
+constexpr auto endingGrace = std::chrono::seconds(2);
 
 class SpawnActions
 {
@@ -67,67 +46,43 @@ private:
     posix_spawn_file_actions_t m_actions;
 };
 
-void writeAll(int file, const char* data, std::size_t size)
+// Splits the child's error stream into lines and keeps each distinct one once.
+class ErrorLines
 {
-    while (size > 0) {
-        const ssize_t written = write(file, data, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return;
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-}
+public:
+    explicit ErrorLines(ChildResult& result) : m_result(result) {}
 
-// Reads the child's error stream (forwarding it to ours and keeping its first line) and,
-// when captured, its standard output, until both are closed.
-void collect(int errorStream, int outputStream, ChildResult& result)
-{
-    std::array<pollfd, 2> streams{{{errorStream, POLLIN, 0}, {outputStream, POLLIN, 0}}};
-    bool firstLineComplete = false;
-    std::array<char, 4096> buffer;
-    while (streams[0].fd >= 0 || streams[1].fd >= 0) {
-        if (poll(streams.data(), streams.size(), -1) < 0) {
-            if (errno == EINTR)
-                continue;
-            return;
-        }
-        for (auto& stream : streams) {
-            if (stream.fd < 0 || stream.revents == 0)
-                continue;
-            const ssize_t count = read(stream.fd, buffer.data(), buffer.size());
-            if (count < 0 && errno == EINTR)
-                continue;
-            if (count <= 0) {
-                stream.fd = -1;
-                continue;
-            }
-            const std::string_view chunk(buffer.data(), static_cast<std::size_t>(count));
-            if (stream.fd == outputStream) {
-                result.output += chunk;
-                continue;
-            }
-            writeAll(STDERR_FILENO, chunk.data(), chunk.size());
-            for (const char c : chunk) {
-                if (firstLineComplete)
-                    break;
-                if (c == '\n' || c == '\r')
-                    firstLineComplete = !result.firstErrorLine.empty();
-                else
-                    result.firstErrorLine += c;
-            }
+    void add(std::string_view chunk)
+    {
+        for (const char c : chunk) {
+            if (c == '\n' || c == '\r')
+                finishLine();
+            else if (m_line.size() < longestErrorLine)
+                m_line += c;
         }
     }
-}
 
-int waitForExit(pid_t child)
-{
-    int waitStatus = 0;
-    while (waitpid(child, &waitStatus, 0) < 0) {
-        if (errno != EINTR)
-            throw std::system_error(errno, std::generic_category(), "waitpid");
+    void finishLine()
+    {
+        if (m_line.empty())
+            return;
+        auto& lines = m_result.errorLines;
+        if (std::find(lines.begin(), lines.end(), m_line) == lines.end()) {
+            if (lines.size() < keptErrorLines)
+                lines.push_back(m_line);
+            else
+                ++m_result.omittedErrorLines;
+        }
+        m_line.clear();
     }
+
+private:
+    ChildResult& m_result;
+    std::string m_line;
+};
+
+int exitStatus(int waitStatus)
+{
     if (WIFSIGNALED(waitStatus))
         return 128 + WTERMSIG(waitStatus);
     return WEXITSTATUS(waitStatus);
@@ -154,16 +109,16 @@ std::string findOnPath(const std::string& program)
     }
 }
 
-ChildResult runChild(const std::string& program, const std::vector<std::string>& arguments,
-                     StandardOutput standardOutput)
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
+                           StandardOutput standardOutput)
+    : m_captureOutput(standardOutput == StandardOutput::Capture)
 {
-    Pipe errorPipe;
-    Pipe outputPipe;
+    throwIfStopRequested();
     SpawnActions actions;
     actions.openNullAsInput();
-    actions.redirect(errorPipe.writeEnd(), STDERR_FILENO);
-    if (standardOutput == StandardOutput::Capture)
-        actions.redirect(outputPipe.writeEnd(), STDOUT_FILENO);
+    actions.redirect(m_errorPipe.writeEnd(), STDERR_FILENO);
+    if (m_captureOutput)
+        actions.redirect(m_outputPipe.writeEnd(), STDOUT_FILENO);
 
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
@@ -171,17 +126,98 @@ ChildResult runChild(const std::string& program, const std::vector<std::string>&
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
-    pid_t child = 0;
     const int error =
-        posix_spawn(&child, program.c_str(), actions.get(), nullptr, argv.data(), environ);
+        posix_spawn(&m_pid, program.c_str(), actions.get(), nullptr, argv.data(), environ);
     if (error != 0)
         throw std::system_error(error, std::generic_category(), program);
-    errorPipe.closeWriteEnd();
-    outputPipe.closeWriteEnd();
+    m_errorPipe.closeWriteEnd();
+    m_outputPipe.closeWriteEnd();
+}
 
+ChildProcess::~ChildProcess()
+{
+    if (!m_reaped)
+        end();
+}
+
+ChildResult ChildProcess::wait()
+{
     ChildResult result;
-    collect(errorPipe.readEnd(),
-            standardOutput == StandardOutput::Capture ? outputPipe.readEnd() : -1, result);
-    result.status = waitForExit(child);
+    ErrorLines errorLines(result);
+    const int errorStream = m_errorPipe.readEnd();
+    std::array<pollfd, 3> streams{{{errorStream, POLLIN, 0},
+                                   {m_captureOutput ? m_outputPipe.readEnd() : -1, POLLIN, 0},
+                                   {stopPipe(), POLLIN, 0}}};
+    std::array<char, 4096> buffer;
+    while (streams[0].fd >= 0 || streams[1].fd >= 0) {
+        if (stopSignal() != 0) {
+            end();
+            throw StopRequested(stopSignal());
+        }
+        if (poll(streams.data(), streams.size(), -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            throw std::system_error(errno, std::generic_category(), "poll");
+        }
+        for (std::size_t i = 0; i < 2; ++i) {
+            pollfd& stream = streams[i];
+            if (stream.fd < 0 || stream.revents == 0)
+                continue;
+            const ssize_t count = read(stream.fd, buffer.data(), buffer.size());
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count <= 0) {
+                stream.fd = -1;
+                continue;
+            }
+            const std::string_view chunk(buffer.data(), static_cast<std::size_t>(count));
+            if (stream.fd == errorStream)
+                errorLines.add(chunk);
+            else
+                result.output += chunk;
+        }
+    }
+    errorLines.finishLine();
+
+    int waitStatus = 0;
+    while (waitpid(m_pid, &waitStatus, 0) < 0) {
+        if (errno != EINTR)
+            throw std::system_error(errno, std::generic_category(), "waitpid");
+        if (stopSignal() != 0) {
+            end();
+            throw StopRequested(stopSignal());
+        }
+    }
+    m_reaped = true;
+    result.status = exitStatus(waitStatus);
     return result;
+}
+
+void ChildProcess::end()
+{
+    // A child blocked on a full pipe gets an error instead of waiting for a reader.
+    m_errorPipe.closeReadEnd();
+    m_outputPipe.closeReadEnd();
+    kill(m_pid, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + endingGrace;
+    int waitStatus = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const pid_t ended = waitpid(m_pid, &waitStatus, WNOHANG);
+        if (ended == m_pid || (ended < 0 && errno != EINTR)) {
+            m_reaped = true;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(m_pid, SIGKILL);
+    while (waitpid(m_pid, &waitStatus, 0) < 0 && errno == EINTR) {
+    }
+    m_reaped = true;
+}
+
+ChildResult runChild(const std::string& program, const std::vector<std::string>& arguments,
+                     StandardOutput standardOutput)
+{
+    ChildProcess child(program, arguments, standardOutput);
+    return child.wait();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Pipe.h"
+
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 // The full path of a program found on the PATH, or an empty string.
@@ -12,9 +15,11 @@ struct ChildResult
     int status = 0;
     // What the child wrote to its standard output, when that was asked for.
     std::string output;
-    // The first line the child wrote to its standard error: with FFmpeg's quiet log level
-    // that is the error that made it stop.
-    std::string firstErrorLine;
+    // The distinct lines the child wrote to its standard error, in order; with FFmpeg's
+    // quiet log level these are its errors. A broken source can make FFmpeg complain
+    // thousands of times, so only the first ones are kept and the rest counted.
+    std::vector<std::string> errorLines;
+    int omittedErrorLines = 0;
 };
 
 enum class StandardOutput
@@ -23,8 +28,33 @@ enum class StandardOutput
     Capture
 };
 
-// Runs the program with standard input on /dev/null, so that it never waits for an
-// answer, and waits for its end. Its standard error goes on to ours as it comes.
-// Throws std::system_error when the program cannot be started.
+// One program started with standard input on /dev/null, so that it never waits for an
+// answer, and its standard error kept rather than shown. A child still running when its
+// object goes (av is stopping, or another step failed) is ended and reaped.
+class ChildProcess
+{
+public:
+    // Throws std::system_error when the program cannot be started.
+    ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
+                 StandardOutput standardOutput);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // Collects what the child writes until it ends. When a stop signal comes first, ends
+    // the child and throws StopRequested.
+    ChildResult wait();
+
+private:
+    void end();
+
+    Pipe m_errorPipe;
+    Pipe m_outputPipe;
+    bool m_captureOutput;
+    pid_t m_pid = -1;
+    bool m_reaped = false;
+};
+
+// Starts the program and waits for it (see ChildProcess).
 ChildResult runChild(const std::string& program, const std::vector<std::string>& arguments,
                      StandardOutput standardOutput);

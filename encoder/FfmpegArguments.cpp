@@ -47,9 +47,15 @@ Arguments commonStart(const LegacyRequest& request, const std::string& input)
     return arguments;
 }
 
-// Picture options, in the old units, and the format; the caller adds the frame choice.
-void addPictureOptions(Arguments& arguments, const LegacyRequest& request)
+// Picture options, in the old units; the caller adds the frame choice. The old encoder
+// took the frame rate from the source's timestamps; FFmpeg's output rate alone repeats the
+// first pictures and puts the picture behind the sound, so the pictures are chosen by
+// their time with the fps filter, before scaling so that only kept pictures are scaled.
+void addPictureOptions(Arguments& arguments, const LegacyRequest& request,
+                       bool picturesByTime = true)
 {
+    if (request.frameRate && picturesByTime)
+        add(arguments, {"-vf", "fps=" + *request.frameRate});
     std::string videoFlags;
     if (request.bitExact)
         videoFlags += "+bitexact";
@@ -138,7 +144,8 @@ Arguments lastPictureArguments(const LegacyRequest& request, const std::string& 
     Arguments arguments = quietStart();
     add(arguments, {"-i", localFileUrl(input), "-map", "0:v:0", "-vf",
                     "select=eq(n\\," + std::to_string(lastFrame) + ")", "-frames:v", "1"});
-    addPictureOptions(arguments, request);
+    // One picture, picked by its number: a rate has nothing to choose from.
+    addPictureOptions(arguments, request, false);
     addFileOptions(arguments, request);
     arguments.push_back(localFileUrl(output));
     return arguments;

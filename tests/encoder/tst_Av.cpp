@@ -13,6 +13,8 @@
 #include <QtEndian>
 
 #include <cmath>
+#include <csignal>
+#include <sys/types.h>
 
 // Runs the built encoder on small clips made here with the real FFmpeg and checks what it
 // writes with ffprobe and by reading the PSP boxes back from the file.
@@ -147,6 +149,56 @@ double frameRateValue(const QString& rational)
     return parts.size() == 2 ? parts[0].toDouble() / parts[1].toDouble() : rational.toDouble();
 }
 
+// Cuts a file to the first two thirds of its bytes, as an interrupted download or copy.
+void cutShort(const QString& from, const QString& to)
+{
+    const QByteArray whole = fileBytes(from);
+    QVERIFY(!whole.isEmpty());
+    writeFile(to, whole.left(whole.size() * 2 / 3));
+}
+
+// Cuts an AVI file after the chunk that ends nearest two thirds of it, so that every
+// picture and sound block left is whole: FFmpeg reads such a file without a complaint.
+void cutAviBetweenChunks(const QString& from, const QString& to)
+{
+    const QByteArray whole = fileBytes(from);
+    qsizetype at = whole.indexOf("movi") + 4;
+    QVERIFY(at > 4);
+    while (at + 8 <= whole.size() && at < whole.size() * 2 / 3 && whole.mid(at, 4) != "idx1")
+        at += 8 + ((qFromLittleEndian<quint32>(whole.constData() + at + 4) + 1) & ~1u);
+    QVERIFY(at < whole.size() * 3 / 4);
+    writeFile(to, whole.left(at));
+}
+
+// The process ids of the children of a process, with their program names.
+QList<QPair<qint64, QString>> childrenOf(qint64 parent)
+{
+    QList<QPair<qint64, QString>> children;
+    const QStringList entries = QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool isNumber = false;
+        const qint64 pid = entry.toLongLong(&isNumber);
+        if (!isNumber)
+            continue;
+        // "pid (name) state ppid ...": the name may hold blanks, so read after its ")".
+        const QString stat = QString::fromUtf8(fileBytes("/proc/" + entry + "/stat"));
+        const qsizetype open = stat.indexOf('(');
+        const qsizetype close = stat.lastIndexOf(')');
+        if (open < 0 || close < open)
+            continue;
+        const QStringList rest = stat.mid(close + 2).split(' ');
+        if (rest.size() > 1 && rest[1].toLongLong() == parent)
+            children.append({pid, stat.mid(open + 1, close - open - 1)});
+    }
+    return children;
+}
+
+// The first picture stream that turns white at 1 s and the click on the sound at 1 s.
+const QString flashAtOneSecond =
+    "color=black:size=160x120:rate=%1:duration=3,drawbox=color=white:t=fill:enable='gte(t,1)'";
+const QString clickAtOneSecond =
+    "aevalsrc='if(between(t,1,1.05),0.8*sin(2*PI*1000*t),0)':s=44100:d=3";
+
 } // namespace
 
 class TestAv : public QObject
@@ -228,6 +280,60 @@ private:
         return match.hasMatch() ? match.captured(1).toDouble() : NAN;
     }
 
+    // When the picture first turns bright, by the picture's own time stamp.
+    double firstBrightPicture(const QString& path) const
+    {
+        QProcess process;
+        process.start(m_ffmpeg,
+                      {"-hide_banner", "-nostdin", "-loglevel", "error", "-i", "file:" + path,
+                       "-map", "0:v:0", "-vf",
+                       "signalstats,metadata=mode=print:key=lavfi.signalstats.YAVG:file=-", "-f",
+                       "null", "-"});
+        process.waitForFinished(runTimeoutMs);
+        const QString listing = QString::fromUtf8(process.readAllStandardOutput());
+        const QRegularExpression frame(R"(pts_time:([0-9.]+)\s+lavfi.signalstats.YAVG=([0-9.]+))");
+        for (auto match = frame.globalMatch(listing); match.hasNext();) {
+            const auto found = match.next();
+            if (found.captured(2).toDouble() > 128)
+                return found.captured(1).toDouble();
+        }
+        return NAN;
+    }
+
+    // When the sound first rises above the silence.
+    double firstSound(const QString& path) const
+    {
+        const Finished measured =
+            run(m_ffmpeg,
+                {"-hide_banner", "-nostdin", "-nostats", "-i", "file:" + path, "-map", "0:a:0",
+                 "-af", "silencedetect=n=-20dB:d=0.02", "-f", "null", "-"},
+                m_root.path());
+        const QRegularExpression end(R"(silence_end: ([0-9.]+))");
+        const auto match = end.match(QString::fromUtf8(measured.errors));
+        return match.hasMatch() ? match.captured(1).toDouble() : NAN;
+    }
+
+    int pictureCount(const QString& path) const
+    {
+        QProcess process;
+        process.start(m_ffprobe,
+                      {"-v", "error", "-select_streams", "v:0", "-count_frames", "-show_entries",
+                       "stream=nb_read_frames", "-of", "csv=p=0", "file:" + path});
+        process.waitForFinished(runTimeoutMs);
+        return process.readAllStandardOutput().trimmed().toInt();
+    }
+
+    // How long each stream of a file lasts, by type.
+    QMap<QString, double> streamLengths(const QString& path) const
+    {
+        QMap<QString, double> lengths;
+        for (const auto& stream : probe(path)["streams"].toArray()) {
+            const QJsonObject info = stream.toObject();
+            lengths[info["codec_type"].toString()] = info["duration"].toString().toDouble();
+        }
+        return lengths;
+    }
+
     // A conversion with the application's command line; the output already exists, so it
     // must be replaced.
     QString convert(const QString& source, const Settings& settings, const QString& outputName,
@@ -290,6 +396,42 @@ private slots:
                QStringList{"sine=duration=2", "-c:v", "mpeg4", "-c:a", "libmp3lame",
                            source("short.avi")});
         ffmpeg(lavfi + QStringList{tone, "-c:a", "libmp3lame", source("sound.mp3")});
+
+        for (const QString& rate : QStringList{"24", "25", "30", "30000/1001", "60"}) {
+            ffmpeg(lavfi + QStringList{flashAtOneSecond.arg(rate)} + lavfi +
+                   QStringList{clickAtOneSecond, "-c:v", "mpeg4", "-q:v", "3", "-c:a", "aac",
+                               source("flash-" + QString(rate).replace('/', '_') + ".mp4")});
+        }
+        // A phone's variable rate: runs of 60 pictures a second with gaps, the picture at
+        // 1 s among those kept.
+        ffmpeg(lavfi +
+               QStringList{flashAtOneSecond.arg(60) + ",select='lt(mod(n\\,7)\\,3)+eq(n\\,60)'"} +
+               lavfi +
+               QStringList{clickAtOneSecond, "-fps_mode", "vfr", "-c:v", "mpeg4", "-q:v", "3",
+                           "-c:a", "aac", source("flash-variable.mp4")});
+
+        const QString sixSeconds = "testsrc2=size=160x120:rate=25:duration=6";
+        const QString sixSecondsTone = "sine=frequency=440:sample_rate=44100:duration=6";
+        ffmpeg(lavfi + QStringList{sixSeconds} + lavfi +
+               QStringList{sixSecondsTone, "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac",
+                           "-movflags", "+faststart", source("whole-indexfirst.mp4")});
+        ffmpeg(lavfi + QStringList{sixSeconds} + lavfi +
+               QStringList{sixSecondsTone, "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac",
+                           source("whole-indexlast.mp4")});
+        ffmpeg(lavfi + QStringList{sixSeconds} + lavfi +
+               QStringList{sixSecondsTone, "-c:v", "mpeg4", "-q:v", "3", "-c:a", "libmp3lame",
+                           source("whole.avi")});
+        cutShort(source("whole-indexfirst.mp4"), source("cut-indexfirst.mp4"));
+        cutShort(source("whole-indexlast.mp4"), source("cut-indexlast.mp4"));
+        cutShort(source("whole.avi"), source("cut.avi"));
+        cutAviBetweenChunks(source("whole.avi"), source("cut-between-chunks.avi"));
+        writeFile(source("empty.avi"), {});
+        writeFile(source("notes.mov"), "Shopping list\nmilk\neggs\n");
+
+        // Ten minutes of small pictures and plain sound, quick to make and long to convert.
+        ffmpeg(lavfi + QStringList{"testsrc2=size=64x48:rate=5:duration=600"} + lavfi +
+               QStringList{"anullsrc=sample_rate=8000:channel_layout=mono", "-t", "600", "-c:v",
+                           "mpeg4", "-g", "250", "-c:a", "pcm_u8", source("long.avi")});
 
         QByteArray noise(64 * 1024, '\0');
         QRandomGenerator generator(20240101);
@@ -424,7 +566,7 @@ private slots:
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("reason");
         QTest::newRow("audio only") << "sound.mp3"
-                                    << "av: no video stream";
+                                    << "holds no video stream";
         QTest::newRow("random bytes") << "random.avi"
                                       << "Invalid data found when processing input";
         QTest::newRow("missing source") << "nothing.avi"
@@ -514,6 +656,152 @@ private slots:
         QVERIFY2(finished.lastErrorLine.startsWith("av: "), qPrintable(finished.lastErrorLine));
         QCOMPARE(writtenFiles(work), QStringList{"thumb1.jpg"});
         QCOMPARE(fileBytes(work + "/thumb1.jpg"), QByteArray("earlier"));
+    }
+
+    void pictureKeepsInStepWithSound_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("rate");
+        for (const QString& sourceRate :
+             QStringList{"24", "25", "30", "30000_1001", "60", "variable"}) {
+            for (const QString& rate : QStringList{"15.00", "29.97"}) {
+                QTest::addRow("%s to %s", qPrintable(sourceRate), qPrintable(rate))
+                    << "flash-" + sourceRate + ".mp4" << rate;
+            }
+        }
+    }
+
+    void pictureKeepsInStepWithSound()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, rate);
+        Settings settings;
+        settings.rate = rate;
+        Finished finished;
+        const QString output = convert(source, settings, "step.mp4", &finished);
+        QVERIFY2(finished.status == 0, finished.errors.constData());
+
+        const double flash = firstBrightPicture(output);
+        const double click = firstSound(output);
+        const double frame = 1 / rate.toDouble();
+        QVERIFY2(std::abs(click - 1) < 0.01, qPrintable(QString::number(click)));
+        QVERIFY2(std::abs(flash - click) <= frame / 2,
+                 qPrintable(QString("picture %1 s, sound %2 s").arg(flash).arg(click)));
+
+        const double length = duration(this->source(source));
+        const int pictures = pictureCount(output);
+        QVERIFY2(std::abs(pictures - length * rate.toDouble()) < 1,
+                 qPrintable(QString("%1 pictures for %2 s").arg(pictures).arg(length)));
+    }
+
+    void damagedSourceIsConvertedAsFarAsItGoes_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("cut MP4, index first") << "cut-indexfirst.mp4";
+        QTest::newRow("cut AVI") << "cut.avi";
+        QTest::newRow("AVI cut between two chunks") << "cut-between-chunks.avi";
+    }
+
+    void damagedSourceIsConvertedAsFarAsItGoes()
+    {
+        QFETCH(QString, source);
+        const QString folder = newFolder("damaged");
+        const Finished finished = av(
+            conversionArguments(this->source(source), Settings(), folder + "/out.mp4"), sources());
+        QVERIFY2(finished.status == 0, finished.errors.constData());
+        const QRegularExpression warning(
+            R"(^av: warning: the source is damaged or incomplete; converted ([0-9]+\.[0-9]) s of 6\.0 s$)");
+        const auto match = warning.match(finished.lastErrorLine);
+        QVERIFY2(match.hasMatch(), qPrintable(finished.lastErrorLine));
+        QVERIFY(!finished.errors.contains("file:"));
+        QCOMPARE(writtenFiles(folder), QStringList{"out.mp4"});
+
+        // Picture and sound end together, where the warning says.
+        const QMap<QString, double> lengths = streamLengths(folder + "/out.mp4");
+        QVERIFY2(std::abs(lengths["video"] - lengths["audio"]) < 0.07,
+                 qPrintable(QString("%1 %2").arg(lengths["video"]).arg(lengths["audio"])));
+        QVERIFY(lengths["video"] > 2 && lengths["video"] < 5);
+        QVERIFY(std::abs(match.captured(1).toDouble() - lengths["video"]) <= 0.1);
+    }
+
+    void unreadableSourceIsRefusedInPlainWords_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("cut MP4, index at the end")
+            << "cut-indexlast.mp4"
+            << "the recording is incomplete: its index is missing, so none of it can be read "
+               "(FFmpeg: moov atom not found";
+        QTest::newRow("empty file") << "empty.avi"
+                                    << "the file is empty (FFmpeg: Invalid data found when "
+                                       "processing input)";
+        QTest::newRow("text file") << "notes.mov"
+                                   << "it is not a video file (FFmpeg: moov atom not found";
+        QTest::newRow("missing file") << "nothing.avi"
+                                      << "the file does not exist (FFmpeg: No such file or "
+                                         "directory)";
+    }
+
+    void unreadableSourceIsRefusedInPlainWords()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, reason);
+        const QString folder = newFolder("refused");
+        for (const QStringList& arguments :
+             {conversionArguments(this->source(source), Settings(), folder + "/out.mp4"),
+              thumbnailArguments(this->source(source))}) {
+            const Finished finished = av(arguments, folder);
+            QCOMPARE(finished.status, 1);
+            const QString refusal = "av: cannot read " + this->source(source) + ": " + reason;
+            QVERIFY2(finished.lastErrorLine.startsWith(refusal),
+                     qPrintable(finished.lastErrorLine));
+            QVERIFY(!finished.errors.contains("file:"));
+            const QList<QByteArray> lines = finished.errors.trimmed().split('\n');
+            QCOMPARE(QSet<QByteArray>(lines.begin(), lines.end()).size(), lines.size());
+            QCOMPARE(writtenFiles(folder), QStringList());
+        }
+    }
+
+    void stopSignalEndsTheRunAndLeavesNothing_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGINT") << SIGINT;
+        QTest::newRow("SIGHUP") << SIGHUP;
+    }
+
+    void stopSignalEndsTheRunAndLeavesNothing()
+    {
+        QFETCH(int, signal);
+        const QString folder = newFolder("stopped");
+        QProcess process;
+        process.setWorkingDirectory(sources());
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.start(avProgram,
+                      conversionArguments(source("long.avi"), Settings(), folder + "/long.mp4"));
+        QVERIFY(process.waitForStarted());
+
+        // Stops it once FFmpeg has started writing.
+        qint64 ffmpegPid = 0;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (const auto& [pid, name] : childrenOf(process.processId())) {
+                    if (name == "ffmpeg")
+                        ffmpegPid = pid;
+                }
+                return ffmpegPid != 0 && !writtenFiles(folder).isEmpty();
+            }(),
+            20'000);
+        QVERIFY(writtenFiles(folder).constFirst().startsWith(".av-"));
+        QCOMPARE(::kill(static_cast<pid_t>(process.processId()), signal), 0);
+
+        QVERIFY(process.waitForFinished(5'000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 128 + signal);
+        QVERIFY(process.readAllStandardError().trimmed().endsWith("av: stopped by signal " +
+                                                                  QByteArray::number(signal)));
+        QVERIFY2(!QFileInfo::exists("/proc/" + QString::number(ffmpegPid)), "ffmpeg still runs");
+        QCOMPARE(writtenFiles(folder), QStringList());
     }
 
     void missingFfmpegEndsWithStatus127()

@@ -64,8 +64,9 @@ QStringList conversion(const QString& source, const QString& size, const QString
 QStringList videoPart(const QString& size, const QString& rate, const QString& videoRate,
                       const QString& aspect)
 {
-    return {"-flags:v", "+bitexact+mv4", "-c:v",    "libxvid", "-g",  "300", "-s", size, "-r",
-            rate,       "-b:v",          videoRate, "-aspect", aspect};
+    return {
+        "-vf", "fps=" + rate, "-flags:v", "+bitexact+mv4", "-c:v",    "libxvid", "-g",  "300", "-s",
+        size,  "-r",          rate,       "-b:v",          videoRate, "-aspect", aspect};
 }
 
 QStringList audioPart(const QString& channels, const QString& audioRate, const QString& sampleRate)

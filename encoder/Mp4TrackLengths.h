@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+
+// How long the picture and the sound of an MP4 file last, in seconds, as its index (the
+// "moov" box) says: each track's presentation length, edits included.
+struct TrackLengths
+{
+    std::optional<double> picture;
+    std::optional<double> sound;
+};
+
+// Reads the lengths from the bytes of a "moov" box's content.
+TrackLengths trackLengthsFromIndex(std::span<const unsigned char> movie);
+
+// Finds the index of the file and reads the lengths; nothing known when the file has
+// none or cannot be read.
+TrackLengths readTrackLengths(const std::string& path);

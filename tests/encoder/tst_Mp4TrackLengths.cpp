@@ -1,0 +1,123 @@
+#include "Mp4TrackLengths.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+// Index boxes built by hand, as FFmpeg writes them: a movie header with its time scale,
+// then tracks whose header holds the length and whose handler names the kind.
+namespace {
+
+QByteArray box(const char* type, const QByteArray& body)
+{
+    QByteArray size(4, '\0');
+    qToBigEndian<quint32>(8 + body.size(), size.data());
+    return size + type + body;
+}
+
+QByteArray word(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray longWord(quint64 value)
+{
+    QByteArray bytes(8, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray movieHeader(quint32 timeScale)
+{
+    return box("mvhd", word(0) + word(0) + word(0) + word(timeScale) + word(0));
+}
+
+QByteArray track(const char* handler, quint32 duration, bool version1 = false)
+{
+    const QByteArray header =
+        version1 ? box("tkhd", word(1u << 24) + longWord(0) + longWord(0) + word(1) + word(0) +
+                                   longWord(duration))
+                 : box("tkhd", word(0) + word(0) + word(0) + word(1) + word(0) + word(duration));
+    const QByteArray handlerBox = box("hdlr", word(0) + word(0) + handler + QByteArray(12, '\0'));
+    return box("trak", header + box("mdia", box("mdhd", QByteArray(24, '\0')) + handlerBox));
+}
+
+std::span<const unsigned char> bytesOf(const QByteArray& bytes)
+{
+    return {reinterpret_cast<const unsigned char*>(bytes.constData()),
+            static_cast<std::size_t>(bytes.size())};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::optional<double>)
+
+class TestMp4TrackLengths : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fromIndex_data()
+    {
+        QTest::addColumn<QByteArray>("movie");
+        QTest::addColumn<std::optional<double>>("picture");
+        QTest::addColumn<std::optional<double>>("sound");
+        QTest::newRow("picture and sound")
+            << movieHeader(1000) + track("vide", 4000) + track("soun", 3924) << std::optional(4.0)
+            << std::optional(3.924);
+        QTest::newRow("sound first, wide header")
+            << movieHeader(600) + track("soun", 1200, true) + track("vide", 900)
+            << std::optional(1.5) << std::optional(2.0);
+        QTest::newRow("first track of each kind counts")
+            << movieHeader(10) + track("vide", 10) + track("vide", 50) << std::optional(1.0)
+            << std::optional<double>();
+        QTest::newRow("no time scale")
+            << track("vide", 10) << std::optional<double>() << std::optional<double>();
+        QTest::newRow("cut inside a track") << movieHeader(1000) + track("vide", 4000).left(30)
+                                            << std::optional<double>() << std::optional<double>();
+    }
+
+    void fromIndex()
+    {
+        QFETCH(QByteArray, movie);
+        QFETCH(std::optional<double>, picture);
+        QFETCH(std::optional<double>, sound);
+        const TrackLengths lengths = trackLengthsFromIndex(bytesOf(movie));
+        QCOMPARE(lengths.picture, picture);
+        QCOMPARE(lengths.sound, sound);
+    }
+
+    void findsTheIndexAfterTheMediaData()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("film.mp4");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        // A large media data box given with a 64-bit size, then the index.
+        const QByteArray media(100'000, 'x');
+        file.write(word(1) + "mdat" + longWord(16 + media.size()) + media);
+        file.write(box("moov", movieHeader(1000) + track("vide", 2500) + track("soun", 2480)));
+        file.close();
+        const TrackLengths lengths = readTrackLengths(path.toStdString());
+        QCOMPARE(lengths.picture, std::optional(2.5));
+        QCOMPARE(lengths.sound, std::optional(2.48));
+    }
+
+    void fileWithoutIndexHasNoLengths()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("cut.mp4");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(box("ftyp", "isom") + word(5000) + "mdat" + QByteArray(100, 'x'));
+        file.close();
+        const TrackLengths lengths = readTrackLengths(path.toStdString());
+        QVERIFY(!lengths.picture && !lengths.sound);
+        QVERIFY(!readTrackLengths(folder.filePath("missing.mp4").toStdString()).picture);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMp4TrackLengths)
+#include "tst_Mp4TrackLengths.moc"
