@@ -5,9 +5,24 @@
 
 class QWidget;
 
-enum class TMessageIcon { None, Information, Question, Critical };
-enum class TMessageButtons { Ok, YesNo };
-enum class TMessageResult { Ok, Yes, No };
+enum class TMessageIcon
+{
+    None,
+    Information,
+    Question,
+    Critical
+};
+enum class TMessageButtons
+{
+    Ok,
+    YesNo
+};
+enum class TMessageResult
+{
+    Ok,
+    Yes,
+    No
+};
 
 // Everything that reaches the desktop around the program: message boxes, the
 // file and folder choosers, and handing a folder or a web address to the
@@ -20,9 +35,8 @@ public:
 
     // A modal box over `owner`; returns the button pressed (closing the box
     // counts as the last button).
-    virtual TMessageResult MessageBox(QWidget* owner, const QString& caption,
-                                      const QString& text, TMessageIcon icon,
-                                      TMessageButtons buttons) = 0;
+    virtual TMessageResult MessageBox(QWidget* owner, const QString& caption, const QString& text,
+                                      TMessageIcon icon, TMessageButtons buttons) = 0;
 
     // The open-file dialog; `filters` are "Description (*.ext)" entries, the
     // first one selected. Returns the chosen files, none when cancelled.

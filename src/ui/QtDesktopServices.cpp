@@ -63,8 +63,7 @@ QStringList TQtDesktopServices::OpenFileNames(QWidget* owner, const QStringList&
 QString TQtDesktopServices::ChooseFolder(QWidget* owner, const QString& title)
 {
     // Only folders that exist on disk can be confirmed.
-    return QFileDialog::getExistingDirectory(owner, title, QString(),
-                                             QFileDialog::ShowDirsOnly);
+    return QFileDialog::getExistingDirectory(owner, title, QString(), QFileDialog::ShowDirsOnly);
 }
 
 void TQtDesktopServices::OpenFolder(const QString& path)

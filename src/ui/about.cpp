@@ -11,8 +11,8 @@
 #include <QMouseEvent>
 
 TAboutForm::TAboutForm(TDesktopServices& desktop, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint),
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint),
       FDesktop(desktop), ui(std::make_unique<Ui::TAboutForm>())
 {
     ui->setupUi(this);
@@ -66,7 +66,8 @@ bool TAboutForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ui->lblUrl && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton && ui->lblUrl->rect().contains(mouse->position().toPoint()))
+        if (mouse->button() == Qt::LeftButton &&
+            ui->lblUrl->rect().contains(mouse->position().toPoint()))
             RunGuarded(FDesktop, this, [this] { lblUrlClick(); });
     }
     return QDialog::eventFilter(watched, event);

@@ -4,13 +4,13 @@
 
 #include "AppInfo.h"
 #include "ConversionSettings.h"
-#include "Prerequisites.h"
-#include "Thumbnail.h"
 #include "DesktopServices.h"
 #include "EncoderCommands.h"
 #include "ErrorBox.h"
 #include "FileSystem.h"
 #include "FormLook.h"
+#include "Prerequisites.h"
+#include "Thumbnail.h"
 #include "WorkFolder.h"
 #include "about.h"
 #include "workThread.h"
@@ -35,8 +35,8 @@ const QColor kAboutHoverColor(255, 0, 255);
 
 // The open dialog's filters; the first is selected when it opens.
 const QStringList kVideoFilters{
-    QStringLiteral("AVI Files (*.avi)"),         QStringLiteral("Mpeg Files (*.mpg)"),
-    QStringLiteral("Mp4 Files (*.mp4)"),         QStringLiteral("3GP Files (*.3gp)"),
+    QStringLiteral("AVI Files (*.avi)"),        QStringLiteral("Mpeg Files (*.mpg)"),
+    QStringLiteral("Mp4 Files (*.mp4)"),        QStringLiteral("3GP Files (*.3gp)"),
     QStringLiteral("Quick Time Files (*.mov)"), QStringLiteral("Mp3 Files (*.mp3)"),
     QStringLiteral("All Files (*.*)")};
 
@@ -66,8 +66,8 @@ QString DefaultOutputFolder()
 } // namespace
 
 TMainForm::TMainForm(TDesktopServices& desktop, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint
-                          | Qt::WindowSystemMenuHint),
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowSystemMenuHint),
       FDesktop(desktop), ui(std::make_unique<Ui::TMainForm>())
 {
     ui->setupUi(this);
@@ -144,16 +144,17 @@ void TMainForm::SetDefaultOutputSize()
     OutputHeight = 240;
 }
 
-template <typename Handler>
-void TMainForm::Handle(Handler&& handler)
+template <typename Handler> void TMainForm::Handle(Handler&& handler)
 {
     RunGuarded(FDesktop, this, std::forward<Handler>(handler));
 }
 
 void TMainForm::ConnectHandlers()
 {
-    connect(ui->tabAddPhotos, &TImage::OnClick, this, [this] { Handle([this] { tabAddPhotosClick(); }); });
-    connect(ui->tabOutput, &TImage::OnClick, this, [this] { Handle([this] { tabOutputClick(); }); });
+    connect(ui->tabAddPhotos, &TImage::OnClick, this,
+            [this] { Handle([this] { tabAddPhotosClick(); }); });
+    connect(ui->tabOutput, &TImage::OnClick, this,
+            [this] { Handle([this] { tabOutputClick(); }); });
     connect(ui->Image1, &TImage::OnClick, this, [this] { Handle([this] { Image1Click(); }); });
     connect(ui->Image2, &TImage::OnClick, this, [this] { Handle([this] { Image2Click(); }); });
     connect(ui->pnl1_btnAdd, &TImage::OnClick, this,
@@ -173,11 +174,10 @@ void TMainForm::ConnectHandlers()
     connect(ui->PhotoThumbPanel1, &TPhotoThumbPanel::OnError, this, &TMainForm::ShowError);
 
     // Hover hints and the About link follow the pointer without a button held.
-    for (QWidget* watched : {static_cast<QWidget*>(ui->pnl1_btnAdd),
-                             static_cast<QWidget*>(ui->pnl1_btnDelete),
-                             static_cast<QWidget*>(ui->pnl1_btnDelAll),
-                             static_cast<QWidget*>(ui->pnl3_btnGo),
-                             static_cast<QWidget*>(ui->lblAbout)}) {
+    for (QWidget* watched :
+         {static_cast<QWidget*>(ui->pnl1_btnAdd), static_cast<QWidget*>(ui->pnl1_btnDelete),
+          static_cast<QWidget*>(ui->pnl1_btnDelAll), static_cast<QWidget*>(ui->pnl3_btnGo),
+          static_cast<QWidget*>(ui->lblAbout)}) {
         watched->setMouseTracking(true);
         watched->installEventFilter(this);
     }
@@ -234,16 +234,17 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonRelease:
         if (watched == ui->lblAbout) {
             const auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() == Qt::LeftButton
-                && ui->lblAbout->rect().contains(mouse->position().toPoint()))
+            if (mouse->button() == Qt::LeftButton &&
+                ui->lblAbout->rect().contains(mouse->position().toPoint()))
                 Handle([this] { lblAboutClick(); });
         }
         break;
     case QEvent::MouseMove:
         if (watched == ui->lblAbout)
             Handle([this] { lblAboutMouseMove(); });
-        else if (auto* picture = qobject_cast<QWidget*>(watched); picture != nullptr
-                 && picture != ui->mainImgBack && picture != ui->PhotoThumbPanel1)
+        else if (auto* picture = qobject_cast<QWidget*>(watched); picture != nullptr &&
+                                                                  picture != ui->mainImgBack &&
+                                                                  picture != ui->PhotoThumbPanel1)
             // pnl1_btnAddMouseMove and its siblings: the hint of the picture.
             Handle([&] { ShowStatusText(picture->toolTip()); });
         break;
@@ -416,9 +417,8 @@ void TMainForm::butBrowseClick()
 
 void TMainForm::ReadConfiguration()
 {
-    AppInfo = ReadApplicationInfo(
-        IncludeTrailingSeparator(QCoreApplication::applicationDirPath())
-        + QLatin1String("config.ini"));
+    AppInfo = ReadApplicationInfo(IncludeTrailingSeparator(QCoreApplication::applicationDirPath()) +
+                                  QLatin1String("config.ini"));
 }
 
 bool TMainForm::CheckMediaTools()
@@ -433,9 +433,10 @@ bool TMainForm::CheckMediaTools()
 void TMainForm::pnl3_btnGoClick()
 {
     if (IsConverting) {
-        FDesktop.MessageBox(this, QString::fromLatin1(kApplicationTitle),
-                            QStringLiteral("The application is converting video to PSP format, just wait."),
-                            TMessageIcon::None, TMessageButtons::Ok);
+        FDesktop.MessageBox(
+            this, QString::fromLatin1(kApplicationTitle),
+            QStringLiteral("The application is converting video to PSP format, just wait."),
+            TMessageIcon::None, TMessageButtons::Ok);
         return;
     }
     if (!CheckMediaTools())
@@ -488,8 +489,7 @@ void TMainForm::ShowInfoBox(const QString& text)
 bool TMainForm::AskOpenDestination(const QString& question)
 {
     return FDesktop.MessageBox(this, QStringLiteral("Tovenar"), question, TMessageIcon::Question,
-                               TMessageButtons::YesNo)
-           == TMessageResult::Yes;
+                               TMessageButtons::YesNo) == TMessageResult::Yes;
 }
 
 void TMainForm::OpenDestination()

@@ -94,8 +94,7 @@ private:
     void ShowStatusText(const QString& text);
 
     // Runs one handler through the error box guard.
-    template <typename Handler>
-    void Handle(Handler&& handler);
+    template <typename Handler> void Handle(Handler&& handler);
 
     // Sees every key release of the application and hands those of this
     // window to FormKeyUp.

@@ -28,9 +28,8 @@ void TestAppInfo::readsValues_data()
     const QString longValue(3000, QLatin1Char('x'));
 
     QTest::newRow("no file") << false << QByteArray() << defaultHomepage << "help.chm";
-    QTest::newRow("no section")
-        << true << QByteArray("[Other]\nHomepage=http://elsewhere/\n") << defaultHomepage
-        << "help.chm";
+    QTest::newRow("no section") << true << QByteArray("[Other]\nHomepage=http://elsewhere/\n")
+                                << defaultHomepage << "help.chm";
     QTest::newRow("both keys")
         << true
         << QByteArray("[ApplicationInfo]\nHomepage=https://example.org/tv\nHelpFile=guide.chm\n")
@@ -48,8 +47,8 @@ void TestAppInfo::readsValues_data()
     QTest::newRow("value of 3000 characters keeps 2047")
         << true << QByteArray("[ApplicationInfo]\nHomepage=" + longValue.toLatin1() + "\n")
         << longValue.left(2047) << "help.chm";
-    QTest::newRow("not an INI file") << true << QByteArray("\x00\x01garbage\xff", 11)
-                                     << defaultHomepage << "help.chm";
+    QTest::newRow("not an INI file")
+        << true << QByteArray("\x00\x01garbage\xff", 11) << defaultHomepage << "help.chm";
 }
 
 void TestAppInfo::readsValues()

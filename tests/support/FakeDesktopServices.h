@@ -3,8 +3,10 @@
 #include "DesktopServices.h"
 
 #include <QList>
+
 #include <QQueue>
 #include <QStringList>
+#include <functional>
 
 // Stands in for the desktop in the window tests: records every box, dialog
 // and hand-over, and answers from queues the test fills beforehand.
@@ -29,11 +31,15 @@ public:
     QQueue<TMessageResult> messageAnswers;
     QQueue<QStringList> fileAnswers;
     QQueue<QString> folderAnswers;
+    // Runs while a box is "open", as a person takes time to read it.
+    std::function<void(const QString& caption)> whileBoxOpen;
 
     TMessageResult MessageBox(QWidget*, const QString& caption, const QString& text,
                               TMessageIcon icon, TMessageButtons buttons) override
     {
         boxes.append({caption, text, icon, buttons});
+        if (whileBoxOpen)
+            whileBoxOpen(caption);
         if (!messageAnswers.isEmpty())
             return messageAnswers.dequeue();
         return buttons == TMessageButtons::YesNo ? TMessageResult::No : TMessageResult::Ok;

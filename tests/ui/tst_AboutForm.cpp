@@ -90,9 +90,8 @@ void TestAboutForm::continueAndCloseBoxCloseIt()
     FakeDesktopServices desktop;
     {
         TAboutForm about(desktop);
-        QTimer::singleShot(0, &about, [&] {
-            QTest::mouseClick(about.Controls().btnContinue, Qt::LeftButton);
-        });
+        QTimer::singleShot(
+            0, &about, [&] { QTest::mouseClick(about.Controls().btnContinue, Qt::LeftButton); });
         QCOMPARE(about.exec(), int(QDialog::Accepted));
     }
     {

@@ -84,12 +84,12 @@ void TestMainFormShell::pageSwitch_data()
 
     QTest::newRow("opens on the list") << QStringList() << 0 << "Add or delete video files. ";
     QTest::newRow("output tab") << QStringList{"output"} << 1 << "Output settings view. ";
-    QTest::newRow("output tab twice") << QStringList{"output", "output"} << 1
-                                      << "Output settings view. ";
-    QTest::newRow("back to the list") << QStringList{"output", "list"} << 0
-                                      << "Add or delete video files. ";
-    QTest::newRow("list tab while shown") << QStringList{"list"} << 0
-                                          << "Add or delete video files. ";
+    QTest::newRow("output tab twice")
+        << QStringList{"output", "output"} << 1 << "Output settings view. ";
+    QTest::newRow("back to the list")
+        << QStringList{"output", "list"} << 0 << "Add or delete video files. ";
+    QTest::newRow("list tab while shown")
+        << QStringList{"list"} << 0 << "Add or delete video files. ";
 }
 
 void TestMainFormShell::pageSwitch()
@@ -247,13 +247,18 @@ void TestMainFormShell::errorBoxText_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("letter") << "Unable to create directory" << "Unable to create directory.";
-    QTest::newRow("digit") << "Error 9" << "Error 9.";
-    QTest::newRow("full stop") << "Done." << "Done.";
-    QTest::newRow("bracket sorts before the full stop")
-        << "List index out of bounds (2)" << "List index out of bounds (2)";
-    QTest::newRow("exclamation mark") << "Stop!" << "Stop!";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("letter") << "Unable to create directory"
+                            << "Unable to create directory.";
+    QTest::newRow("digit") << "Error 9"
+                           << "Error 9.";
+    QTest::newRow("full stop") << "Done."
+                               << "Done.";
+    QTest::newRow("bracket sorts before the full stop") << "List index out of bounds (2)"
+                                                        << "List index out of bounds (2)";
+    QTest::newRow("exclamation mark") << "Stop!"
+                                      << "Stop!";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestMainFormShell::errorBoxText()
@@ -330,12 +335,12 @@ void TestMainFormShell::browseForOutputFolder_data()
     QTest::addColumn<QString>("field");
 
     const QString home = QDir::homePath() + QLatin1String("/My_PSP/");
-    QTest::newRow("folder chosen") << QStringList{"/media/videos"} << QString()
-                                   << "/media/videos/";
+    QTest::newRow("folder chosen") << QStringList{"/media/videos"} << QString() << "/media/videos/";
     QTest::newRow("root stays one slash") << QStringList{"/"} << QString() << "/";
     QTest::newRow("first browse cancelled") << QStringList{""} << QString() << home;
     QTest::newRow("cancel after an earlier choice")
-        << QStringList{"/media/videos/", ""} << "/typed/elsewhere/" << "/media/videos/";
+        << QStringList{"/media/videos/", ""} << "/typed/elsewhere/"
+        << "/media/videos/";
 }
 
 void TestMainFormShell::browseForOutputFolder()
@@ -398,8 +403,7 @@ void TestMainFormShell::placedInsideAvailableScreen_data()
     QTest::newRow("narrow screen") << QRect(0, 0, 800, 600) << QPoint(170, 70);
     QTest::newRow("panel on the left and top") << QRect(300, 200, 1000, 800) << QPoint(300, 200);
     QTest::newRow("smaller than the window") << QRect(0, 0, 600, 400) << QPoint(0, 0);
-    QTest::newRow("second screen on the left") << QRect(-1280, 0, 1280, 1024)
-                                               << QPoint(-630, 123);
+    QTest::newRow("second screen on the left") << QRect(-1280, 0, 1280, 1024) << QPoint(-630, 123);
 }
 
 void TestMainFormShell::placedInsideAvailableScreen()
@@ -419,17 +423,19 @@ void TestMainFormShell::captionsFitTheirPlaces()
             continue;
         QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
                  qPrintable(label->objectName()));
-        QVERIFY2(label->sizeHint().height() <= label->height() + 2, qPrintable(label->objectName()));
+        QVERIFY2(label->sizeHint().height() <= label->height() + 2,
+                 qPrintable(label->objectName()));
     }
     const auto combos = m_form->findChildren<QComboBox*>();
     for (const QComboBox* combo : combos) {
-        QVERIFY2(combo->sizeHint().height() <= combo->height() + 4, qPrintable(combo->objectName()));
+        QVERIFY2(combo->sizeHint().height() <= combo->height() + 4,
+                 qPrintable(combo->objectName()));
         QStyleOptionComboBox option;
         option.initFrom(combo);
-        const int textWidth = combo->style()
-                                  ->subControlRect(QStyle::CC_ComboBox, &option,
-                                                   QStyle::SC_ComboBoxEditField, combo)
-                                  .width();
+        const int textWidth =
+            combo->style()
+                ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo)
+                .width();
         for (int i = 0; i < combo->count(); ++i)
             QVERIFY2(combo->fontMetrics().horizontalAdvance(combo->itemText(i)) <= textWidth,
                      qPrintable(combo->itemText(i)));
