@@ -4,23 +4,14 @@
 #include <QTest>
 #include <QtEndian>
 
+#include "Mp4Boxes.h"
+
 // Index boxes built by hand, as FFmpeg writes them: a movie header with its time scale,
 // then tracks whose header holds the length and whose handler names the kind.
 namespace {
 
-QByteArray box(const char* type, const QByteArray& body)
-{
-    QByteArray size(4, '\0');
-    qToBigEndian<quint32>(8 + body.size(), size.data());
-    return size + type + body;
-}
-
-QByteArray word(quint32 value)
-{
-    QByteArray bytes(4, '\0');
-    qToBigEndian(value, bytes.data());
-    return bytes;
-}
+using Mp4Boxes::box;
+using Mp4Boxes::word;
 
 QByteArray longWord(quint64 value)
 {

@@ -4,21 +4,12 @@
 #include <QTest>
 #include <QtEndian>
 
+#include "Mp4Boxes.h"
+
 namespace {
 
-QByteArray box(const char* type, const QByteArray& body)
-{
-    QByteArray size(4, '\0');
-    qToBigEndian<quint32>(8 + body.size(), size.data());
-    return size + type + body;
-}
-
-QByteArray word(quint32 value)
-{
-    QByteArray bytes(4, '\0');
-    qToBigEndian(value, bytes.data());
-    return bytes;
-}
+using Mp4Boxes::box;
+using Mp4Boxes::word;
 
 // A profile box as FFmpeg writes it: file, audio and video entries after the header.
 QByteArray profileBox(const QByteArray& videoEntryBody)
