@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -43,6 +44,7 @@ private slots:
     void progressTimerSteps_data();
     void progressTimerSteps();
     void addMakesThumbnails();
+    void missingFfmpegStopsAddAndGo();
 
 private:
     QString makeSource(const QString& name);
@@ -390,6 +392,28 @@ void TestMainFormJob::addMakesThumbnails()
     QVERIFY(panel.ThumbItems().Items(1).Bitmap().isNull());
     QCOMPARE(panel.SelectedIndex(), 0);
     QCOMPARE(m_desktop->boxes.size(), 0);
+}
+
+void TestMainFormJob::missingFfmpegStopsAddAndGo()
+{
+    const QByteArray path = qgetenv("PATH");
+    QTemporaryDir emptyFolder;
+    qputenv("PATH", emptyFolder.path().toUtf8());
+
+    m_desktop->fileAnswers.enqueue({makeSource(QStringLiteral("clip.avi"))});
+    QTest::mouseClick(controls().pnl1_btnAdd, Qt::LeftButton, {}, QPoint(30, 10));
+    pressGo();
+    qputenv("PATH", path);
+
+    QCOMPARE(m_desktop->boxes.size(), 2);
+    for (const FakeDesktopServices::Box& box : m_desktop->boxes) {
+        QCOMPARE(box.icon, TMessageIcon::Critical);
+        QVERIFY2(box.text.contains(QLatin1String("ffmpeg")), qPrintable(box.text));
+        QVERIFY2(box.text.contains(QLatin1String("apt-get install ffmpeg")), qPrintable(box.text));
+    }
+    QCOMPARE(controls().PhotoThumbPanel1->ThumbItems().count(), 0);
+    QVERIFY(!IsConverting);
+    QCOMPARE(StandInEncoder::Runs().size(), 0);
 }
 
 QTEST_MAIN(TestMainFormJob)

@@ -43,6 +43,7 @@ private slots:
     void placedInsideAvailableScreen_data();
     void placedInsideAvailableScreen();
     void captionsFitTheirPlaces();
+    void picturesHaveAccessibleNames();
 
 private:
     void addItems(int count);
@@ -444,6 +445,18 @@ void TestMainFormShell::captionsFitTheirPlaces()
                                           static_cast<QAbstractButton*>(controls().SpeedButton3)})
         QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) + 8 <= button->width(),
                  qPrintable(button->text()));
+}
+
+void TestMainFormShell::picturesHaveAccessibleNames()
+{
+    // A screen reader names every picture that acts as a button.
+    const auto pictures = m_form->findChildren<TImage*>();
+    for (const TImage* picture : pictures) {
+        if (picture == controls().mainImgBack || picture == controls().pnl1_imgBack)
+            continue;
+        QVERIFY2(!picture->accessibleName().isEmpty(), qPrintable(picture->objectName()));
+    }
+    QCOMPARE(controls().pnl1_btnDelete->accessibleName(), controls().pnl1_btnDelete->toolTip());
 }
 
 QTEST_MAIN(TestMainFormShell)
