@@ -17,7 +17,11 @@ class TDesktopOpener : public QObject
     Q_OBJECT
 
 public:
-    enum class TTarget { Folder, Address };
+    enum class TTarget
+    {
+        Folder,
+        Address
+    };
 
     // The program that opens things on a freedesktop desktop, and its package.
     static constexpr char kOpenerProgram[] = "xdg-open";

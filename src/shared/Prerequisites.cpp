@@ -173,9 +173,10 @@ QString MissingDisplayMessage(int argc, const char* const* argv)
         const QString display = qEnvironmentVariable("DISPLAY");
         if (!XDisplayIsUnreachable(display))
             return QString();
-        whatIsWrong = QStringLiteral("the display \"%1\" named by DISPLAY does not answer "
-                                     "(its X server is not running, or the connection to it has ended)")
-                          .arg(display);
+        whatIsWrong =
+            QStringLiteral("the display \"%1\" named by DISPLAY does not answer "
+                           "(its X server is not running, or the connection to it has ended)")
+                .arg(display);
     } else {
         whatIsWrong = QStringLiteral("none was found (neither DISPLAY nor WAYLAND_DISPLAY is set)");
     }

@@ -19,7 +19,10 @@ Q_DECLARE_METATYPE(TDesktopOpener::TTarget)
 class PathOverride
 {
 public:
-    explicit PathOverride(const QByteArray& path) : m_saved(qgetenv("PATH")) { qputenv("PATH", path); }
+    explicit PathOverride(const QByteArray& path) : m_saved(qgetenv("PATH"))
+    {
+        qputenv("PATH", path);
+    }
     ~PathOverride() { qputenv("PATH", m_saved); }
     PathOverride(const PathOverride&) = delete;
     PathOverride& operator=(const PathOverride&) = delete;
@@ -76,15 +79,15 @@ void TestDesktopOpener::openerEnds_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("expectedHint");
 
-    QTest::newRow("folder handed over") << TTarget::Folder << "/home/ann/PSP videos/" << 0
-                                        << QString();
+    QTest::newRow("folder handed over")
+        << TTarget::Folder << "/home/ann/PSP videos/" << 0 << QString();
     QTest::newRow("address handed over")
         << TTarget::Address << "https://kestrom.github.io/tovenar/" << 0 << QString();
     // xdg-open ends with 3 when nothing can open the thing, 4 when that failed.
-    QTest::newRow("no file manager") << TTarget::Folder << "/home/ann/PSP videos/" << 3
-                                     << "no file manager is installed";
-    QTest::newRow("no web browser") << TTarget::Address << "https://kestrom.github.io/tovenar/"
-                                    << 4 << "no web browser is installed";
+    QTest::newRow("no file manager")
+        << TTarget::Folder << "/home/ann/PSP videos/" << 3 << "no file manager is installed";
+    QTest::newRow("no web browser") << TTarget::Address << "https://kestrom.github.io/tovenar/" << 4
+                                    << "no web browser is installed";
 }
 
 void TestDesktopOpener::openerEnds()
@@ -154,14 +157,16 @@ void TestDesktopOpener::openerMissing()
     const QString location = QStringLiteral("/home/ann/PSP videos/");
     opener.Open(target, location);
 
-    QCOMPARE(tried, hasFallback ? QStringList{QStringLiteral("%1 %2").arg(int(target)).arg(location)}
-                                : QStringList{});
+    QCOMPARE(tried, hasFallback
+                        ? QStringList{QStringLiteral("%1 %2").arg(int(target)).arg(location)}
+                        : QStringList{});
     QCOMPARE(failed.size(), expectFailure ? 1 : 0);
     if (!expectFailure)
         return;
     const QString message = failed.first().first().toString();
     QCOMPARE(message, TDesktopOpener::MissingOpenerMessage(target, location));
-    QVERIFY2(message.contains(QLatin1String("sudo apt-get install xdg-utils")), qPrintable(message));
+    QVERIFY2(message.contains(QLatin1String("sudo apt-get install xdg-utils")),
+             qPrintable(message));
     QVERIFY2(message.contains(QLatin1Char('"') + location + QLatin1Char('"')), qPrintable(message));
 }
 

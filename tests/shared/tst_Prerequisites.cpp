@@ -57,7 +57,11 @@ private:
 class StandInXServer
 {
 public:
-    enum class Kind { Local, Loopback };
+    enum class Kind
+    {
+        Local,
+        Loopback
+    };
 
     explicit StandInXServer(Kind kind)
     {
@@ -302,8 +306,8 @@ void TestPrerequisites::unreachableXDisplay_data()
     QTest::newRow("X server gone") << ":%1" << Kind::Local << false << unset << true;
     QTest::newRow("X server gone, screen number")
         << ":%1.0" << Kind::Local << false << unset << true;
-    QTest::newRow("forwarding gone") << "localhost:%1.0" << Kind::Loopback << false << unset
-                                     << true;
+    QTest::newRow("forwarding gone")
+        << "localhost:%1.0" << Kind::Loopback << false << unset << true;
     QTest::newRow("forwarding gone, numeric loopback")
         << "127.0.0.1:%1" << Kind::Loopback << false << unset << true;
     QTest::newRow("Wayland beside a gone X server")
@@ -330,9 +334,9 @@ void TestPrerequisites::unreachableXDisplay()
 
     EnvironmentOverride environment;
     environment.set("DISPLAY", displayValue.toLocal8Bit());
-    environment.set("WAYLAND_DISPLAY", waylandDisplay.isNull()
-                                           ? std::nullopt
-                                           : std::optional<QByteArray>(waylandDisplay.toLocal8Bit()));
+    environment.set("WAYLAND_DISPLAY", waylandDisplay.isNull() ? std::nullopt
+                                                               : std::optional<QByteArray>(
+                                                                     waylandDisplay.toLocal8Bit()));
     environment.set("QT_QPA_PLATFORM", std::nullopt);
 
     const QString message = MissingDisplayMessage();
