@@ -40,8 +40,8 @@ has_dependency() {
 has_dependency '^libqt6widgets6([ (]|$)' || failures+=("Depends lacks libqt6widgets6 (the shlibdeps result)")
 has_dependency '^ffmpeg([ (]|$)' || failures+=("Depends lacks ffmpeg")
 # Without xdg-open the Open button and the home page link could not reach the desktop.
-[[ "$(dpkg-deb -f "$deb" Recommends)" =~ (^|[ ,])xdg-utils([ ,(]|$) ]] ||
-  failures+=("Recommends lacks xdg-utils")
+mapfile -t recommends < <(dpkg-deb -f "$deb" Recommends | tr ',' '\n' | sed 's/^ *//; s/ *$//')
+printf '%s\n' "${recommends[@]}" | grep -qE '^xdg-utils( |\(|$)' || failures+=("Recommends lacks xdg-utils")
 
 echo "== dpkg-deb -c $deb"
 contents="$(dpkg-deb -c "$deb")"
