@@ -86,10 +86,10 @@ QString TDesktopOpener::OpenerFailedMessage(TTarget target, const QString& locat
                                          .arg(status);
     return QStringLiteral("%1 \"%2\" could not be opened: no %3 is installed or set up to "
                           "open it (%4).\n\n"
-                          "Install %5, or %6 yourself.")
+                          "Install %5, or %6.")
         .arg(folder ? QStringLiteral("The folder") : QStringLiteral("The web address"), location,
              folder ? QStringLiteral("file manager") : QStringLiteral("web browser"), how,
              folder ? QStringLiteral("a file manager") : QStringLiteral("a web browser"),
-             folder ? QStringLiteral("open the folder in your file manager")
-                    : QStringLiteral("copy the address into your web browser"));
+             folder ? QStringLiteral("open the folder yourself")
+                    : QStringLiteral("copy the address into one yourself"));
 }
