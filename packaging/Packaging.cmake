@@ -70,4 +70,6 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TOVENAR_WEB_ADDRESS})
 # The libraries come from the binary itself (dpkg-shlibdeps); FFmpeg is run, not linked.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "ffmpeg")
+# xdg-open hands the output folder to the file manager and the home page to the browser.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 include(CPack)

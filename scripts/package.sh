@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package of Tovenar in a Release tree and checks it with dpkg-deb:
-# its dependencies (Qt from the binary's own libraries, and ffmpeg) and its file list
-# (the program, the desktop entry, the icon, the metainfo).
+# its dependencies (Qt from the binary's own libraries, and ffmpeg; xdg-utils recommended)
+# and its file list (the program, the desktop entry, the icon, the metainfo).
 #   scripts/package.sh              build and check build-release/package/tovenar_*.deb
 #   scripts/package.sh --install    the same, then install it with apt-get
 #   BUILD_DIR=<dir>                 build somewhere else
@@ -39,6 +39,9 @@ has_dependency() {
 }
 has_dependency '^libqt6widgets6([ (]|$)' || failures+=("Depends lacks libqt6widgets6 (the shlibdeps result)")
 has_dependency '^ffmpeg([ (]|$)' || failures+=("Depends lacks ffmpeg")
+# Without xdg-open the Open button and the home page link could not reach the desktop.
+mapfile -t recommends < <(dpkg-deb -f "$deb" Recommends | tr ',' '\n' | sed 's/^ *//; s/ *$//')
+printf '%s\n' "${recommends[@]}" | grep -qE '^xdg-utils( |\(|$)' || failures+=("Recommends lacks xdg-utils")
 
 echo "== dpkg-deb -c $deb"
 contents="$(dpkg-deb -c "$deb")"

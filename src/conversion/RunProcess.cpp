@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -90,7 +91,17 @@ int RunProcess(const QString& program, const QStringList& arguments, const QStri
     process.setStandardOutputFile(logFileName.isEmpty() ? QProcess::nullDevice()
                                                         : WorkFolder + logFileName,
                                   QIODevice::Truncate);
-    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    const pid_t parent = ::getpid();
+    process.setChildProcessModifier([parent] {
+        ::setpgid(0, 0);
+        // When this program ends without stopping the run (killed, crashed, or ended by a
+        // signal) the encoder is told to stop too, which makes it remove its part-written
+        // output; otherwise it would go on converting for nobody. The notice comes when the
+        // thread that started it ends, and every run is waited for on that thread.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent)
+            ::_exit(127);
+    });
     process.start(QIODevice::NotOpen);
     if (!process.waitForStarted(-1))
         return kProcessNotStarted;

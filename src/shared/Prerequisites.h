@@ -21,9 +21,11 @@ QStringList MissingMediaTools();
 QString MissingMediaToolsMessage(const QStringList& missing);
 
 // Empty when the program can open its window; otherwise a message saying that
-// it needs a graphical display and how to run it without one. Looks only at
-// the environment and at the arguments Qt itself reads ("-platform"), so it
-// can be asked before the QApplication is made: a platform that was chosen on
-// purpose (QT_QPA_PLATFORM or "-platform") is left to Qt.
+// it needs a graphical display and how to run it without one. Looks at the
+// environment, at the arguments Qt itself reads ("-platform") and, for an X
+// display of this machine, at whether its server answers, so it can be asked
+// before the QApplication is made: a platform that was chosen on purpose
+// (QT_QPA_PLATFORM or "-platform"), a Wayland display and an X display on
+// another machine are left to Qt.
 QString MissingDisplayMessage(int argc, const char* const* argv);
 QString MissingDisplayMessage();

@@ -1,5 +1,8 @@
 #include "QtDesktopServices.h"
 
+#include "ErrorBox.h"
+
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -22,7 +25,25 @@ QMessageBox::Icon ToQtIcon(TMessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
+QUrl UrlOf(TDesktopOpener::TTarget target, const QString& location)
+{
+    // An address without a scheme ("www.example.org") is taken as a web address.
+    return target == TDesktopOpener::TTarget::Folder ? QUrl::fromLocalFile(location)
+                                                     : QUrl::fromUserInput(location);
+}
+
 } // namespace
+
+TQtDesktopServices::TQtDesktopServices()
+    : m_opener([](TDesktopOpener::TTarget target, const QString& location) {
+          return QDesktopServices::openUrl(UrlOf(target, location));
+      })
+{
+    QObject::connect(&m_opener, &TDesktopOpener::Failed, &m_opener, [this](const QString& message) {
+        MessageBox(QApplication::activeWindow(), QString::fromLatin1(kApplicationTitle), message,
+                   TMessageIcon::Critical, TMessageButtons::Ok);
+    });
+}
 
 TMessageResult TQtDesktopServices::MessageBox(QWidget* owner, const QString& caption,
                                               const QString& text, TMessageIcon icon,
@@ -68,11 +89,11 @@ QString TQtDesktopServices::ChooseFolder(QWidget* owner, const QString& title)
 
 void TQtDesktopServices::OpenFolder(const QString& path)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    m_opener.Open(TDesktopOpener::TTarget::Folder, path);
 }
 
 void TQtDesktopServices::OpenAddress(const QString& address)
 {
-    // An address without a scheme ("www.example.org") is taken as a web address.
-    QDesktopServices::openUrl(QUrl::fromUserInput(address));
+    const QString url = UrlOf(TDesktopOpener::TTarget::Address, address).toString();
+    m_opener.Open(TDesktopOpener::TTarget::Address, url.isEmpty() ? address : url);
 }

@@ -17,9 +17,10 @@ int main(int argc, char* argv[])
     }
 
     QApplication application(argc, argv);
-    // The name gives the window its class, which the desktop entry matches.
+    // The name gives the window its class, which the desktop entry matches. There is
+    // no display name: Qt would append it to every window title, and the main
+    // window's own title already is the program's name.
     QApplication::setApplicationName(QStringLiteral("Tovenar"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Kestrom Tovenar"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.kestrom.Tovenar"));
     QApplication::setWindowIcon(ApplicationIcon());
 

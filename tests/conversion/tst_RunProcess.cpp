@@ -8,9 +8,12 @@
 #include <QTest>
 
 #include "StandInEncoder.h"
+#include "TestFiles.h"
 
 #include <future>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // Runs small shell scripts as stand-ins for the encoder.
 class TestRunProcess : public QObject
@@ -33,6 +36,7 @@ private slots:
     void stopEndsChildAndItsHelpers_data();
     void stopEndsChildAndItsHelpers();
     void stoppedControlStartsNothing();
+    void runEndsWhenTheProgramIsKilled();
 
 private:
     int runScript(const QString& script, const QStringList& extra = {})
@@ -192,6 +196,33 @@ void TestRunProcess::stoppedControlStartsNothing()
                         QStringLiteral("run.log"), SW_HIDE, &control),
              kProcessStopped);
     QVERIFY(!QFileInfo::exists(WorkFolder + QLatin1String("started")));
+}
+
+void TestRunProcess::runEndsWhenTheProgramIsKilled()
+{
+    // The program is a copy of this test, made with fork, which starts a run that would
+    // last ten minutes and is then killed outright, as a crash or "kill -9" would.
+    const QString ended = WorkFolder + QLatin1String("ended");
+    const QString started = WorkFolder + QLatin1String("started");
+    const QString script = QStringLiteral("trap 'kill $helper; echo stopped > ended; exit 0' TERM; "
+                                          "sleep 600 & helper=$!; echo $$ > started; wait");
+    const pid_t program = ::fork();
+    QVERIFY(program >= 0);
+    if (program == 0) {
+        RunProcess(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script},
+                   QStringLiteral("run.log"));
+        ::_exit(0);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(started).size() > 0, 10000);
+    QFile file(started);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const pid_t run = file.readAll().trimmed().toInt();
+    QVERIFY(run > 0);
+
+    QCOMPARE(::kill(program, SIGKILL), 0);
+    QCOMPARE(::waitpid(program, nullptr, 0), program);
+    QTRY_COMPARE_WITH_TIMEOUT(TestFiles::readAll(ended), QByteArray("stopped\n"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!StandInEncoder::IsAlive(run), 10000);
 }
 
 QTEST_GUILESS_MAIN(TestRunProcess)

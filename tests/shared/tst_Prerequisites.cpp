@@ -5,8 +5,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
 #include <optional>
+#include <string>
 #include <vector>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "TestFiles.h"
 
@@ -45,6 +52,79 @@ private:
     std::vector<Saved> m_saved;
 };
 
+// Stands in for an X server: listens where a display's server would, on a display
+// number that nothing else uses. Closed, it leaves a number whose server is gone.
+class StandInXServer
+{
+public:
+    enum class Kind
+    {
+        Local,
+        Loopback
+    };
+
+    explicit StandInXServer(Kind kind)
+    {
+        for (int number = 4000; number < 5000 && m_socket < 0; ++number) {
+            if (kind == Kind::Local)
+                ListenLocal(number);
+            else
+                ListenLoopback(number);
+        }
+    }
+    ~StandInXServer() { Close(); }
+    StandInXServer(const StandInXServer&) = delete;
+    StandInXServer& operator=(const StandInXServer&) = delete;
+
+    bool IsListening() const { return m_socket >= 0; }
+    int Number() const { return m_number; }
+    void Close()
+    {
+        if (m_socket >= 0)
+            ::close(m_socket);
+        m_socket = -1;
+    }
+
+private:
+    // The abstract name of an X server's socket; the file of that name must not be
+    // there either, or a real server would answer.
+    void ListenLocal(int number)
+    {
+        const std::string name = "/tmp/.X11-unix/X" + std::to_string(number);
+        if (QFile::exists(QString::fromStdString(name)))
+            return;
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path + 1, name.data(), name.size());
+        Listen(AF_UNIX, reinterpret_cast<const sockaddr*>(&address),
+               socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size()), number);
+    }
+    void ListenLoopback(int number)
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(6000 + number));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        Listen(AF_INET, reinterpret_cast<const sockaddr*>(&address), sizeof address, number);
+    }
+    void Listen(int family, const sockaddr* address, socklen_t length, int number)
+    {
+        const int socket = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (socket < 0)
+            return;
+        if (::bind(socket, address, length) != 0 || ::listen(socket, 4) != 0) {
+            ::close(socket);
+            return;
+        }
+        m_socket = socket;
+        m_number = number;
+    }
+
+    int m_socket = -1;
+    int m_number = -1;
+};
+Q_DECLARE_METATYPE(StandInXServer::Kind)
+
 class TestPrerequisites : public QObject
 {
     Q_OBJECT
@@ -56,6 +136,8 @@ private slots:
     void missingMediaToolsMessage();
     void missingDisplay_data();
     void missingDisplay();
+    void unreachableXDisplay_data();
+    void unreachableXDisplay();
 };
 
 void TestPrerequisites::missingMediaTools_data()
@@ -154,7 +236,6 @@ void TestPrerequisites::missingDisplay_data()
     const QString unset;
     const QStringList bare{"tovenar"};
     QTest::newRow("nothing set") << unset << unset << unset << bare << true;
-    QTest::newRow("X display") << ":0" << unset << unset << bare << false;
     QTest::newRow("Wayland display") << unset << "wayland-0" << unset << bare << false;
     QTest::newRow("empty DISPLAY is no display") << ""
                                                  << "" << unset << bare << true;
@@ -204,6 +285,70 @@ void TestPrerequisites::missingDisplay()
     QVERIFY2(message.contains(QLatin1String("xvfb-run -a tovenar")), qPrintable(message));
     // The short form asks the same question of the environment alone.
     QCOMPARE(MissingDisplayMessage(), message);
+}
+
+void TestPrerequisites::unreachableXDisplay_data()
+{
+    // "%1" in the display stands for the stand-in server's display number.
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<StandInXServer::Kind>("serverKind");
+    QTest::addColumn<bool>("serverRuns");
+    QTest::addColumn<QString>("waylandDisplay");
+    QTest::addColumn<bool>("expectMessage");
+
+    using Kind = StandInXServer::Kind;
+    const QString unset;
+    QTest::newRow("X display that answers") << ":%1" << Kind::Local << true << unset << false;
+    QTest::newRow("with a screen number") << ":%1.0" << Kind::Local << true << unset << false;
+    QTest::newRow("with the unix prefix") << "unix:%1" << Kind::Local << true << unset << false;
+    QTest::newRow("forwarded display that answers")
+        << "localhost:%1.0" << Kind::Loopback << true << unset << false;
+    QTest::newRow("X server gone") << ":%1" << Kind::Local << false << unset << true;
+    QTest::newRow("X server gone, screen number")
+        << ":%1.0" << Kind::Local << false << unset << true;
+    QTest::newRow("forwarding gone")
+        << "localhost:%1.0" << Kind::Loopback << false << unset << true;
+    QTest::newRow("forwarding gone, numeric loopback")
+        << "127.0.0.1:%1" << Kind::Loopback << false << unset << true;
+    QTest::newRow("Wayland beside a gone X server")
+        << ":%1" << Kind::Local << false << "wayland-0" << false;
+    QTest::newRow("a display on another machine is left to Qt")
+        << "far-away.invalid:%1" << Kind::Loopback << false << unset << false;
+    QTest::newRow("a name that is no display is left to Qt")
+        << "no display %1" << Kind::Local << false << unset << false;
+}
+
+void TestPrerequisites::unreachableXDisplay()
+{
+    QFETCH(QString, display);
+    QFETCH(StandInXServer::Kind, serverKind);
+    QFETCH(bool, serverRuns);
+    QFETCH(QString, waylandDisplay);
+    QFETCH(bool, expectMessage);
+
+    StandInXServer server(serverKind);
+    QVERIFY2(server.IsListening(), "no free display number for the stand-in X server");
+    if (!serverRuns)
+        server.Close();
+    const QString displayValue = display.arg(server.Number());
+
+    EnvironmentOverride environment;
+    environment.set("DISPLAY", displayValue.toLocal8Bit());
+    environment.set("WAYLAND_DISPLAY", waylandDisplay.isNull() ? std::nullopt
+                                                               : std::optional<QByteArray>(
+                                                                     waylandDisplay.toLocal8Bit()));
+    environment.set("QT_QPA_PLATFORM", std::nullopt);
+
+    const QString message = MissingDisplayMessage();
+    if (!expectMessage) {
+        QCOMPARE(message, QString());
+        return;
+    }
+    QVERIFY2(message.contains(QLatin1String("needs a graphical display")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("the display \"%1\" named by DISPLAY does not answer")
+                                  .arg(displayValue)),
+             qPrintable(message));
+    QVERIFY2(message.contains(QLatin1String("xvfb-run -a tovenar")), qPrintable(message));
 }
 
 QTEST_GUILESS_MAIN(TestPrerequisites)
