@@ -33,6 +33,10 @@ constexpr QPoint kDesignedPosition(227, 123);
 const QColor kAboutColor(Qt::white);
 const QColor kAboutHoverColor(255, 0, 255);
 
+// Where the status line's grey strip ends, and the room kept before it or the bar.
+constexpr int kStatusStripRight = 433;
+constexpr int kStatusGap = 8;
+
 // The open dialog's filters; the first is selected when it opens.
 const QStringList kVideoFilters{
     QStringLiteral("AVI Files (*.avi)"),        QStringLiteral("Mpeg Files (*.mpg)"),
@@ -217,9 +221,23 @@ void TMainForm::ShowError(const QString& message)
 
 void TMainForm::ShowStatusText(const QString& text)
 {
-    // The status line is as wide as its text.
-    ui->sb_status->setText(text);
-    ui->sb_status->adjustSize();
+    FStatusText = text;
+    LayOutStatusLine();
+}
+
+void TMainForm::LayOutStatusLine()
+{
+    // The status line is as wide as its text, up to the progress bar while a
+    // job runs and to the end of the grey strip otherwise; a longer text keeps
+    // its start and its end (the file name) and shows whole as a tooltip.
+    QLabel& status = *ui->sb_status;
+    const int end =
+        ui->FlatProgressBar1->isVisible() ? ui->FlatProgressBar1->x() : kStatusStripRight;
+    const int room = end - kStatusGap - status.x();
+    const QString shown = status.fontMetrics().elidedText(FStatusText, Qt::ElideMiddle, room);
+    status.setText(shown);
+    status.setToolTip(shown == FStatusText ? QString() : FStatusText);
+    status.adjustSize();
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
@@ -363,8 +381,11 @@ void TMainForm::FormKeyUp(int key, Qt::KeyboardModifiers shift)
 
 void TMainForm::pnl1_btnAddClick()
 {
+    // Without FFmpeg no thumbnail can be made: say so before the user picks files.
+    if (!CheckMediaTools())
+        return;
     const QStringList names = FDesktop.OpenFileNames(this, kVideoFilters);
-    if (names.isEmpty() || !CheckMediaTools())
+    if (names.isEmpty())
         return;
     TPhotoThumbPanel& panel = *ui->PhotoThumbPanel1;
     for (const QString& name : names) {
@@ -467,6 +488,7 @@ void TMainForm::pnl3_btnGoClick()
     new TVideo2H264Thread(*FWorkThreadInfo, *this);
     ui->FlatProgressBar1->show();
     FProgressTimer->start();
+    LayOutStatusLine();
 }
 
 void TMainForm::tmrProgressTimer()
@@ -501,6 +523,7 @@ void TMainForm::JobEnded()
 {
     FProgressTimer->stop();
     ui->FlatProgressBar1->hide();
+    LayOutStatusLine();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

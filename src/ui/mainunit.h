@@ -30,6 +30,8 @@ public:
     TWorkThreadInfo* WorkThreadInfo() const { return FWorkThreadInfo.get(); }
     int CompressPositionMessage() const { return FCompressPositionMessage; }
     int CurrentPage() const { return FCurrentPage; }
+    // The whole text of the status line, which may show it shortened.
+    QString StatusText() const { return FStatusText; }
     QTimer& tmrProgress() { return *FProgressTimer; }
 
     // Where the window opens: its designed place, moved inside the screen's
@@ -92,6 +94,7 @@ private:
     void ConnectHandlers();
     void KeepScrollContentsAroundPanel();
     void ShowStatusText(const QString& text);
+    void LayOutStatusLine();
 
     // Runs one handler through the error box guard.
     template <typename Handler> void Handle(Handler&& handler);
@@ -113,6 +116,7 @@ private:
     QTimer* FProgressTimer = nullptr;
     // 0: the video list page; 1: the output settings page.
     quint8 FCurrentPage = 0;
+    QString FStatusText;
     // The folder last chosen with "...", ending in "/".
     QString FBrowsedFolder;
     std::unique_ptr<TWorkThreadInfo> FWorkThreadInfo;

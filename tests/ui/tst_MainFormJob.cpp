@@ -239,7 +239,11 @@ void TestMainFormJob::failuresAreReported()
 
     const QString headline = QStringLiteral(
         "PSP video file generation completed with errors: 3 of 4 files could not be converted.");
-    QCOMPARE(controls().sb_status->text(), headline);
+    QCOMPARE(m_form->StatusText(), headline);
+    // Shown whole as a tooltip where the strip is too short for it.
+    const QLabel& status = *controls().sb_status;
+    QVERIFY(status.geometry().right() < 433);
+    QCOMPARE(status.text() == headline ? headline : status.toolTip(), headline);
     const QString report = m_desktop->boxes.at(0).text;
     QVERIFY2(report.startsWith(headline), qPrintable(report));
     for (const char* name : {"fail.avi", "crash.avi", "silent.avi"})
@@ -294,6 +298,10 @@ void TestMainFormJob::secondGoRefusedAndCloseStopsJob()
     addToList({"hang.avi"});
     pressGo();
     QTRY_COMPARE(StandInEncoder::Runs().size(), 1);
+    // The long "Generating" text stops short of the moving bar.
+    QTRY_VERIFY(m_form->StatusText().startsWith(QLatin1String("Generating ")));
+    QVERIFY(controls().sb_status->geometry().right() < controls().FlatProgressBar1->x());
+    QVERIFY(controls().sb_status->text().endsWith(QLatin1String("hang.mp4 ...")));
 
     QTest::mouseClick(controls().pnl3_btnGo, Qt::LeftButton, {}, QPoint(40, 15));
     QCOMPARE(m_desktop->boxes.size(), 1);
