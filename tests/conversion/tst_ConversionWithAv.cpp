@@ -16,7 +16,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "MediaTools.h"
+
 #include "RecordingFrontEnd.h"
+
+using MediaTools::Ffmpeg;
+using MediaTools::MeanDifference;
+using MediaTools::Probe;
 
 // The job and the thumbnail with the real encoder av (the application's own
 // image ":/exefile/av") and the real FFmpeg, on clips made here.
@@ -33,15 +39,6 @@ private slots:
     void stopEndsEncoderAndLeavesNoFile();
 
 private:
-    void Ffmpeg(const QStringList& arguments)
-    {
-        QProcess process;
-        process.start(m_ffmpeg,
-                      QStringList{"-hide_banner", "-loglevel", "error", "-nostdin", "-y"} +
-                          arguments);
-        QVERIFY(process.waitForFinished(120000));
-        QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
-    }
     QString Clip(const QString& name, int seconds)
     {
         const QString path = m_sources + name;
@@ -50,14 +47,6 @@ private:
                 "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=" + duration, "-c:v",
                 "mpeg4", "-q:v", "5", "-c:a", "libmp3lame", path});
         return path;
-    }
-    QJsonObject Probe(const QString& path)
-    {
-        QProcess process;
-        process.start(m_ffprobe,
-                      {"-v", "error", "-show_format", "-show_streams", "-of", "json", path});
-        process.waitForFinished(60000);
-        return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
     }
     // Processes whose command line names `text`.
     static QStringList ProcessesNaming(const QString& text)
@@ -72,24 +61,7 @@ private:
         }
         return found;
     }
-    static double MeanDifference(const QImage& a, const QImage& b)
-    {
-        const QImage x = a.convertToFormat(QImage::Format_RGB32);
-        const QImage y = b.convertToFormat(QImage::Format_RGB32);
-        double sum = 0;
-        for (int row = 0; row < x.height(); ++row) {
-            for (int column = 0; column < x.width(); ++column) {
-                const QRgb p = x.pixel(column, row);
-                const QRgb q = y.pixel(column, row);
-                sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
-                       std::abs(qBlue(p) - qBlue(q));
-            }
-        }
-        return sum / (3.0 * x.width() * x.height());
-    }
 
-    QString m_ffmpeg;
-    QString m_ffprobe;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_sources;
     QString m_output;
@@ -97,10 +69,7 @@ private:
 
 void TestConversionWithAv::initTestCase()
 {
-    m_ffmpeg = QStandardPaths::findExecutable("ffmpeg");
-    m_ffprobe = QStandardPaths::findExecutable("ffprobe");
-    if (m_ffmpeg.isEmpty() || m_ffprobe.isEmpty())
-        QFAIL("ffmpeg and ffprobe must be on the PATH (Debian package ffmpeg)");
+    QVERIFY2(MediaTools::Installed(), MediaTools::kMissingMessage);
 }
 
 void TestConversionWithAv::init()

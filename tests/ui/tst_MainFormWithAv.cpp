@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "MediaTools.h"
 #include <QTimer>
 
 #include "FakeDesktopServices.h"
@@ -20,6 +22,10 @@
 #include "TestWorkFolder.h"
 
 #include <memory>
+
+using MediaTools::Ffmpeg;
+using MediaTools::MeanDifference;
+using MediaTools::Probe;
 
 // The main window with the application's own encoder av (the image ":/exefile/av") and the
 // real FFmpeg: Add makes thumbnails of clips made here, Go turns them into PSP files.
@@ -39,16 +45,6 @@ private slots:
 private:
     Ui::TMainForm& controls() { return m_form->Controls(); }
 
-    void Ffmpeg(const QStringList& arguments)
-    {
-        QProcess process;
-        process.start(m_ffmpeg,
-                      QStringList{"-hide_banner", "-loglevel", "error", "-nostdin", "-y"} +
-                          arguments);
-        QVERIFY(process.waitForFinished(120000));
-        QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
-                 process.readAllStandardError().constData());
-    }
     // A clip of the moving test picture with a tone; every frame differs from the others.
     void MakeClip(const QString& path, const QString& size, int rate, int seconds,
                   const QStringList& codecs)
@@ -60,36 +56,11 @@ private:
                            "-f", "lavfi", "-i", "sine=frequency=440:duration=" + duration} +
                codecs + QStringList{path});
     }
-    QJsonObject Probe(const QString& path)
-    {
-        QProcess process;
-        process.start(m_ffprobe,
-                      {"-v", "error", "-show_format", "-show_streams", "-of", "json", path});
-        if (!process.waitForFinished(60000))
-            return {};
-        return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
-    }
     // Clicks a picture button of the window the way the user does.
     static void Click(QWidget* picture)
     {
         QVERIFY(picture->isVisible());
         QTest::mouseClick(picture, Qt::LeftButton, {}, picture->rect().center());
-    }
-    // Mean difference per colour channel, 0 to 255, of two pictures of one size.
-    static double MeanDifference(const QImage& a, const QImage& b)
-    {
-        const QImage x = a.convertToFormat(QImage::Format_RGB32);
-        const QImage y = b.convertToFormat(QImage::Format_RGB32);
-        double sum = 0;
-        for (int row = 0; row < x.height(); ++row) {
-            for (int column = 0; column < x.width(); ++column) {
-                const QRgb p = x.pixel(column, row);
-                const QRgb q = y.pixel(column, row);
-                sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
-                       std::abs(qBlue(p) - qBlue(q));
-            }
-        }
-        return sum / (3.0 * x.width() * x.height());
     }
     static QSet<QRgb> Colours(const QImage& picture)
     {
@@ -100,8 +71,6 @@ private:
         return colours;
     }
 
-    QString m_ffmpeg;
-    QString m_ffprobe;
     QTemporaryDir m_clips;
     QString m_videoClip;
     QString m_soundClip;
@@ -116,10 +85,7 @@ private:
 
 void TestMainFormWithAv::initTestCase()
 {
-    m_ffmpeg = QStandardPaths::findExecutable("ffmpeg");
-    m_ffprobe = QStandardPaths::findExecutable("ffprobe");
-    if (m_ffmpeg.isEmpty() || m_ffprobe.isEmpty())
-        QFAIL("ffmpeg and ffprobe must be on the PATH (Debian package ffmpeg)");
+    QVERIFY2(MediaTools::Installed(), MediaTools::kMissingMessage);
     QVERIFY(m_clips.isValid());
 
     const QString sources = QDir(m_clips.path()).canonicalPath() + "/Meine Vidéos/";
