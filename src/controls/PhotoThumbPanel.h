@@ -42,6 +42,20 @@ std::vector<int> ThumbnailBoxEdges(quint16 Size, int sourceExtent);
 
 class TThumbItems;
 
+// What the list tells about one video besides its picture. A new item has no state of its
+// own yet; Add and the conversion job move it through the others.
+enum class TItemState
+{
+    None,
+    MakingPicture, // its thumbnail is still being made
+    Unusable,      // it cannot be converted; StateReason() says why
+    Waiting,       // part of the running job, not started yet
+    Converting,    // being converted; Percent() says how far
+    Converted,
+    ConvertedWithWarning, // StateReason() holds the warning
+    Failed,               // StateReason() says why
+};
+
 // One video of the list: its source path and the picture shown for it.
 class TThumbItem
 {
@@ -65,10 +79,25 @@ public:
     QImage& Bitmap() { return FBitmap; }
     const QImage& Bitmap() const { return FBitmap; }
 
+    TItemState State() const { return FState; }
+    // The reason shown for an unusable, failed or warned item; empty otherwise.
+    QString StateReason() const { return FStateReason; }
+    // How far the conversion of a converting item is, 0 to 100.
+    int Percent() const { return FPercent; }
+    void SetState(TItemState state, const QString& reason = {}, int percent = 0)
+    {
+        FState = state;
+        FStateReason = reason;
+        FPercent = percent;
+    }
+
 private:
     const TThumbItems* FOwner;
     QString FFileName;
     QImage FBitmap;
+    TItemState FState = TItemState::None;
+    QString FStateReason;
+    int FPercent = 0;
 };
 
 // The items of a panel in display order; also the list of files that a conversion processes.
