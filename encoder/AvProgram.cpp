@@ -8,6 +8,7 @@
 #include "LegacyCommandLine.h"
 #include "Mp4TrackLengths.h"
 #include "OutputFile.h"
+#include "ProgressReport.h"
 #include "PspProfileBox.h"
 #include "SourceDiagnosis.h"
 #include "SourceProbe.h"
@@ -16,9 +17,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <system_error>
 #include <unistd.h>
 
@@ -106,6 +109,8 @@ public:
 
     int makeMovie()
     {
+        if (m_request.reportProgress)
+            startProgressReport();
         ChildResult made = runFfmpeg(
             movieArguments(m_request, m_input, m_output.temporaryPath(), Sound::FirstTrack));
         if (made.status != 0) {
@@ -276,7 +281,25 @@ private:
 
     ChildResult runFfmpeg(const std::vector<std::string>& arguments) const
     {
-        return runChild(m_ffmpeg, arguments, StandardOutput::Inherit);
+        if (!m_progress)
+            return runChild(m_ffmpeg, arguments, StandardOutput::Inherit);
+        std::vector<std::string> reporting = ProgressReport::ffmpegArguments();
+        reporting.insert(reporting.end(), arguments.begin(), arguments.end());
+        return runChild(
+            m_ffmpeg, reporting, StandardOutput::Inherit,
+            [report = m_progress.get()](std::string_view chunk) { report->add(chunk); });
+    }
+
+    // The length reported against is what the headers say, read without starting anything.
+    void startProgressReport()
+    {
+        // A caller that stops reading must not end av before it has cleaned up.
+        std::signal(SIGPIPE, SIG_IGN);
+        const DeclaredLengths declared = lengthsInHeaders(m_input);
+        std::optional<double> duration;
+        if (declared.picture || declared.sound)
+            duration = std::max(declared.picture.value_or(0), declared.sound.value_or(0));
+        m_progress = std::make_unique<ProgressReport>(duration);
     }
 
     int finish()
@@ -296,6 +319,7 @@ private:
     OutputFile m_output;
     PathNames m_names;
     Sound m_sound = Sound::FirstTrack;
+    std::unique_ptr<ProgressReport> m_progress;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ChildProcess.h"
 
+#include "ProgressReport.h"
 #include "StopSignals.h"
 
 #include <algorithm>
@@ -110,8 +111,8 @@ std::string findOnPath(const std::string& program)
 }
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
-                           StandardOutput standardOutput)
-    : m_captureOutput(standardOutput == StandardOutput::Capture)
+                           StandardOutput standardOutput, ProgressReader progress)
+    : m_captureOutput(standardOutput == StandardOutput::Capture), m_progress(std::move(progress))
 {
     throwIfStopRequested();
     SpawnActions actions;
@@ -119,6 +120,8 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     actions.redirect(m_errorPipe.writeEnd(), STDERR_FILENO);
     if (m_captureOutput)
         actions.redirect(m_outputPipe.writeEnd(), STDOUT_FILENO);
+    if (m_progress)
+        actions.redirect(m_progressPipe.writeEnd(), ProgressReport::ffmpegDescriptor);
 
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
@@ -132,6 +135,7 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
         throw std::system_error(error, std::generic_category(), program);
     m_errorPipe.closeWriteEnd();
     m_outputPipe.closeWriteEnd();
+    m_progressPipe.closeWriteEnd();
 }
 
 ChildProcess::~ChildProcess()
@@ -145,11 +149,13 @@ ChildResult ChildProcess::wait()
     ChildResult result;
     ErrorLines errorLines(result);
     const int errorStream = m_errorPipe.readEnd();
-    std::array<pollfd, 3> streams{{{errorStream, POLLIN, 0},
+    const int progressStream = m_progress ? m_progressPipe.readEnd() : -1;
+    std::array<pollfd, 4> streams{{{errorStream, POLLIN, 0},
                                    {m_captureOutput ? m_outputPipe.readEnd() : -1, POLLIN, 0},
+                                   {progressStream, POLLIN, 0},
                                    {stopPipe(), POLLIN, 0}}};
     std::array<char, 4096> buffer;
-    while (streams[0].fd >= 0 || streams[1].fd >= 0) {
+    while (streams[0].fd >= 0 || streams[1].fd >= 0 || streams[2].fd >= 0) {
         if (stopSignal() != 0) {
             end();
             throw StopRequested(stopSignal());
@@ -159,7 +165,7 @@ ChildResult ChildProcess::wait()
                 continue;
             throw std::system_error(errno, std::generic_category(), "poll");
         }
-        for (std::size_t i = 0; i < 2; ++i) {
+        for (std::size_t i = 0; i < 3; ++i) {
             pollfd& stream = streams[i];
             if (stream.fd < 0 || stream.revents == 0)
                 continue;
@@ -173,6 +179,8 @@ ChildResult ChildProcess::wait()
             const std::string_view chunk(buffer.data(), static_cast<std::size_t>(count));
             if (stream.fd == errorStream)
                 errorLines.add(chunk);
+            else if (stream.fd == progressStream)
+                m_progress(chunk);
             else
                 result.output += chunk;
         }
@@ -198,6 +206,7 @@ void ChildProcess::end()
     // A child blocked on a full pipe gets an error instead of waiting for a reader.
     m_errorPipe.closeReadEnd();
     m_outputPipe.closeReadEnd();
+    m_progressPipe.closeReadEnd();
     kill(m_pid, SIGTERM);
     const auto deadline = std::chrono::steady_clock::now() + endingGrace;
     int waitStatus = 0;
@@ -216,8 +225,8 @@ void ChildProcess::end()
 }
 
 ChildResult runChild(const std::string& program, const std::vector<std::string>& arguments,
-                     StandardOutput standardOutput)
+                     StandardOutput standardOutput, ChildProcess::ProgressReader progress)
 {
-    ChildProcess child(program, arguments, standardOutput);
+    ChildProcess child(program, arguments, standardOutput, std::move(progress));
     return child.wait();
 }

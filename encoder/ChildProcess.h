@@ -2,7 +2,9 @@
 
 #include "Pipe.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 #include <vector>
 
@@ -34,9 +36,12 @@ enum class StandardOutput
 class ChildProcess
 {
 public:
+    // What the child writes to file descriptor 3, when a reader is given (see ProgressReport).
+    using ProgressReader = std::function<void(std::string_view)>;
+
     // Throws std::system_error when the program cannot be started.
     ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
-                 StandardOutput standardOutput);
+                 StandardOutput standardOutput, ProgressReader progress = {});
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -50,11 +55,13 @@ private:
 
     Pipe m_errorPipe;
     Pipe m_outputPipe;
+    Pipe m_progressPipe;
     bool m_captureOutput;
+    ChildProcess::ProgressReader m_progress;
     pid_t m_pid = -1;
     bool m_reaped = false;
 };
 
 // Starts the program and waits for it (see ChildProcess).
 ChildResult runChild(const std::string& program, const std::vector<std::string>& arguments,
-                     StandardOutput standardOutput);
+                     StandardOutput standardOutput, ChildProcess::ProgressReader progress = {});

@@ -154,10 +154,11 @@ std::string checkedValue(const LegacyOption& option, const std::string& value)
 
 using R = LegacyRequest;
 
-const std::array<LegacyOption, 21> options{{
+const std::array<LegacyOption, 22> options{{
     {"-bitexact", ValueKind::None, &R::bitExact},
     {"-4mv", ValueKind::None, &R::fourMotionVectors},
     {"-vstats", ValueKind::None, &R::videoStats},
+    {"-progress", ValueKind::None, &R::reportProgress},
     // av never asks before replacing a file, so -y changes nothing.
     {"-y", ValueKind::None, {}},
     {"-title", ValueKind::AnyText, &R::title},

@@ -40,6 +40,8 @@ struct LegacyRequest
     std::optional<int> volumePercent;
     std::optional<int> muxVideoKbps;
     bool videoStats = false;
+    // Not of the old encoder: report how far the conversion is (see ProgressReport).
+    bool reportProgress = false;
 };
 
 // Reads the arguments that follow the program name. Throws UsageError with a one-line

@@ -11,6 +11,7 @@
 #include "ArtKit.h"
 #include "CommandBars.h"
 #include "Placeholder.h"
+#include "StopButton.h"
 #include "TabButtons.h"
 #include "WindowBackground.h"
 #include "WindowGlyphs.h"
@@ -61,6 +62,10 @@ std::vector<Picture> Pictures()
     auto command = [](Command which, bool hover, QSize size) {
         return [=](QPainter& painter) { PaintCommandBar(painter, which, hover, size); };
     };
+    const QSize stop(18, 18);
+    auto stopButton = [stop](bool hover) {
+        return [=](QPainter& painter) { PaintStopButton(painter, hover, stop); };
+    };
     auto glyph = [](Glyph which) { return [=](QPainter& painter) { PaintGlyph(painter, which); }; };
     return {
         {"mainback", {630, 530}, PaintWindowBackground},
@@ -77,6 +82,8 @@ std::vector<Picture> Pictures()
         {"btn_delall_hover", bar, OnWindow({447, 287}, command(Command::DeleteAll, true, bar))},
         {"btn_go_normal", goBar, OnWindow({447, 421}, command(Command::Go, false, goBar))},
         {"btn_go_hover", goBar, OnWindow({447, 421}, command(Command::Go, true, goBar))},
+        {"btn_stop_normal", stop, OnWindow({408, 426}, stopButton(false))},
+        {"btn_stop_hover", stop, OnWindow({408, 426}, stopButton(true))},
         {"glyph_minimize", {10, 11}, OnWindow({586, 6}, glyph(Glyph::Minimize))},
         {"glyph_close", {10, 11}, OnWindow({604, 6}, glyph(Glyph::Close))},
         {"aboutback", {300, 266}, PaintAboutBackground},

@@ -1,11 +1,15 @@
 #include "PhotoThumbPanel.h"
 
+#include "ThumbCellMarks.h"
+
 #include <QFile>
+#include <QHelpEvent>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <qdrawutil.h>
 
 #include <algorithm>
@@ -346,7 +350,46 @@ void TPhotoThumbPanel::paintEvent(QPaintEvent* event)
         RenderThumbs();
     FFrameIsFresh = false;
     QPainter painter(this);
-    painter.drawImage(event->rect(), FFrame, event->rect());
+    // The frame holds device pixels: twice as many on a 2x screen.
+    const qreal ratio = FFrame.devicePixelRatio();
+    const QRect area = event->rect();
+    painter.drawImage(area, FFrame,
+                      QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+}
+
+bool TPhotoThumbPanel::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const int index = IndexAt(help->pos());
+    if (index < 0) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    const TThumbItem& item = FThumbItems.Items(index);
+    const QString text = FToolTipProvider ? FToolTipProvider(item) : ItemToolTip(item);
+    const int row = index / FColumnCount;
+    const int column = index % FColumnCount;
+    const QRect cell(kGap * (column + 1) + column * FCellWidth,
+                     kGap * (row + 1) + row * FCellHeight, FCellWidth, FCellHeight);
+    // The tooltip stays while the pointer is over the same cell.
+    QToolTip::showText(help->globalPos(), text, this, cell);
+    return true;
+}
+
+int TPhotoThumbPanel::IndexAt(const QPoint& point) const
+{
+    if (point.x() < 0 || point.y() < 0 || FColumnCount <= 0)
+        return -1;
+    const int column = point.x() / ColumnPitch();
+    const int row = point.y() / RowPitch();
+    // The gap of 5 pixels comes before each cell.
+    if (column >= FColumnCount || point.x() % ColumnPitch() < kGap || point.y() % RowPitch() < kGap)
+        return -1;
+    const qint64 index = qint64(row) * FColumnCount + column;
+    return index < FThumbItems.count() ? int(index) : -1;
 }
 
 void TPhotoThumbPanel::mouseReleaseEvent(QMouseEvent* event)
@@ -400,8 +443,12 @@ void TPhotoThumbPanel::RenderThumbs()
         resize(width(), (count + FColumnCount - 1) / FColumnCount * RowPitch() + kGap);
     const int rowCount = RowCount();
 
-    if (FFrame.size() != size())
-        FFrame = QImage(size(), QImage::Format_RGB32);
+    // Drawn for the screen's density, so that the marks over the pictures stay sharp.
+    const qreal ratio = std::max<qreal>(1, devicePixelRatio());
+    if (FFrame.size() != size() * ratio || FFrame.devicePixelRatio() != ratio) {
+        FFrame = QImage(size() * ratio, QImage::Format_RGB32);
+        FFrame.setDevicePixelRatio(ratio);
+    }
     if (FFrame.isNull())
         return;
     FFrame.fill(kGroundColor);
@@ -426,6 +473,7 @@ void TPhotoThumbPanel::DrawCell(QPainter& painter, int index, const QRect& cell)
     const TThumbItem& item = FThumbItems.Items(index);
     if (!item.Bitmap().isNull())
         painter.drawImage(cell.topLeft(), StretchedPicture(item, cell.size()));
+    DrawCellMarks(painter, item, cell);
 
     // A 2-pixel frame just outside the cell, in the gap around it.
     if (index == FSelectedIndex) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <unordered_map>
@@ -189,6 +190,15 @@ public:
     // off-screen frame and shows it at once.
     void DrawThumbs();
 
+    // The item whose cell holds `point` (in the panel's coordinates); -1 for a gap or no item.
+    int IndexAt(const QPoint& point) const;
+
+    // What a cell's tooltip says about its item; without one, its file name and state reason.
+    void SetToolTipProvider(std::function<QString(const TThumbItem&)> provider)
+    {
+        FToolTipProvider = std::move(provider);
+    }
+
     // Delete removes the selected item, Left and Right move the selection; every other key
     // changes nothing. Afterwards OnKeyUp is emitted. Throws ListIndexError, before emitting,
     // when Delete meets a selection that names no item.
@@ -200,6 +210,7 @@ signals:
     void OnError(const QString& message);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -218,6 +229,7 @@ private:
     const QImage& StretchedPicture(const TThumbItem& item, const QSize& cellSize);
 
     TThumbItems FThumbItems;
+    std::function<QString(const TThumbItem&)> FToolTipProvider;
     int FCellWidth = 40;
     int FCellHeight = 30;
     QColor FBackColor = Qt::black;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "JobProgress.h"
+
 #include <QString>
 
 // What a conversion job needs from whoever shows it to the user. The main
@@ -16,4 +18,10 @@ public:
     virtual void OpenDestination() = 0;                           // the window's butBrowseClick
     virtual void
     JobEnded() = 0; // after the worker is gone: the window stops the timer and hides the bar
+
+    // How far the job is: when a file starts, several times a second while it converts, when
+    // it ends, and once more, full, before the report. Unlike the calls above, the worker does
+    // not wait for it: it goes on converting, and a newer picture may take the place of one
+    // not shown yet. Each picture holds the whole state, so none is missed.
+    virtual void ShowProgress(const TJobProgress& progress) { Q_UNUSED(progress); }
 };

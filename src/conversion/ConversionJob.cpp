@@ -2,6 +2,8 @@
 
 #include "ConversionFrontEnd.h"
 #include "EncoderCommands.h"
+#include "SourceDurationProbe.h"
+#include "StoppedReport.h"
 #include "WorkFolder.h"
 
 #include <QCoreApplication>
@@ -108,7 +110,8 @@ QString ReportText(const std::vector<ConversionOutcome>& outcomes)
 ConversionJob::ConversionJob(const TWorkThreadInfo& info)
     : m_files(info.FileList ? *info.FileList : QStringList()),
       // Another copy of the application may convert at the same time in the shared work folder.
-      m_logFileName(QStringLiteral("conversion-%1.log").arg(QCoreApplication::applicationPid()))
+      m_logFileName(QStringLiteral("conversion-%1.log").arg(QCoreApplication::applicationPid())),
+      m_progress(m_files)
 {
     m_settings.OutputPath = info.OutputPath;
     m_settings.Title = info.Title;
@@ -135,23 +138,36 @@ QString ConversionJob::PrepareOutputFolder() const
 void ConversionJob::Run(IConversionFrontEnd& frontEnd)
 {
     m_outcomes.clear();
+    m_clock.start();
     const QString outputFolder = PrepareOutputFolder();
     frontEnd.ShowStatus(QString::fromLatin1(kJobStartedText));
+    const TSourceDurationProbe durations(m_files, m_progress);
 
-    for (const QString& source : std::as_const(m_files)) {
+    for (m_current = 0; m_current < m_files.size() && !IsStoppedByUser(); ++m_current) {
         if (IsStopped())
             return;
-        ConversionOutcome outcome = Convert(source, outputFolder, frontEnd);
+        ConversionOutcome outcome = Convert(m_files.at(m_current), outputFolder, frontEnd);
         // A stopped run has no outcome worth telling: nobody is listening any more.
         if (IsStopped())
             return;
+        // The run the user stopped is neither converted nor failed.
+        if (IsStoppedByUser() && !outcome.Converted && outcome.Reason.isEmpty()) {
+            m_progress.FinishFile(m_current, TFileProgressState::Stopped, {}, m_clock.elapsed());
+            break;
+        }
+        Finished(m_current, outcome, frontEnd);
         m_outcomes.push_back(std::move(outcome));
     }
+    m_progress.FinishJob(IsStoppedByUser());
+    frontEnd.ShowProgress(m_progress.Progress());
 
-    frontEnd.ShowStatus(ReportHeadline(m_outcomes));
+    const int fileCount = int(m_files.size());
+    frontEnd.ShowStatus(IsStoppedByUser() ? StoppedReportHeadline(m_outcomes, fileCount)
+                                          : ReportHeadline(m_outcomes));
     if (IsStopped())
         return;
-    frontEnd.ShowInfoBox(ReportText(m_outcomes));
+    frontEnd.ShowInfoBox(IsStoppedByUser() ? StoppedReportText(m_outcomes, fileCount)
+                                           : ReportText(m_outcomes));
     if (IsStopped())
         return;
     const bool open = frontEnd.AskOpenDestination(QString::fromLatin1(kOpenDestinationQuestion));
@@ -169,7 +185,9 @@ ConversionOutcome ConversionJob::Convert(const QString& source, const QString& o
         return outcome;
     }
     outcome.Output = OutputFilePath(outputFolder, source);
-    frontEnd.ShowStatus(QString::fromLatin1(kGeneratingText).arg(outcome.Output));
+    m_progress.StartFile(m_current, outcome.Output, m_clock.elapsed());
+    frontEnd.ShowProgress(m_progress.Progress());
+    frontEnd.ShowStatus(ProgressStatusText(m_progress.Progress()));
     if (IsStopped())
         return outcome;
     if (SameFile(source, outcome.Output)) {
@@ -182,9 +200,17 @@ ConversionOutcome ConversionJob::Convert(const QString& source, const QString& o
     const QString sourceArgument = shortSource.isEmpty() ? source : shortSource;
     EnsureEncoder();
     const FileState before = FileState::Of(outcome.Output);
-    const int status = RunProcess(EncoderProgram(),
-                                  ConversionArguments(m_settings, sourceArgument, outcome.Output),
-                                  m_logFileName, SW_HIDE, &m_control);
+    const auto reportProgress = [this, &frontEnd](const QByteArray& line) {
+        if (const std::optional<TEncoderProgressLine> progress = ParseEncoderProgressLine(line)) {
+            m_progress.UpdateFile(*progress, m_clock.elapsed());
+            frontEnd.ShowProgress(m_progress.Progress());
+        }
+    };
+    const int status =
+        RunProcess(EncoderProgram(),
+                   QStringList{QStringLiteral("-progress")} +
+                       ConversionArguments(m_settings, sourceArgument, outcome.Output),
+                   m_logFileName, SW_HIDE, &m_control, reportProgress);
 
     if (status == 0) {
         const FileState after = FileState::Of(outcome.Output);
@@ -202,4 +228,19 @@ ConversionOutcome ConversionJob::Convert(const QString& source, const QString& o
         RemoveHalfWrittenOutput(outcome.Output, before,
                                 status == kProcessNotStarted ? 0 : m_control.LastProcessId());
     return outcome;
+}
+
+void ConversionJob::Finished(int index, const ConversionOutcome& outcome,
+                             IConversionFrontEnd& frontEnd)
+{
+    TFileProgressState state = TFileProgressState::Failed;
+    QString reason = outcome.Reason;
+    if (outcome.Converted && outcome.Warnings.isEmpty()) {
+        state = TFileProgressState::Converted;
+    } else if (outcome.Converted) {
+        state = TFileProgressState::ConvertedWithWarning;
+        reason = outcome.Warnings.first();
+    }
+    m_progress.FinishFile(index, state, reason, m_clock.elapsed());
+    frontEnd.ShowProgress(m_progress.Progress());
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "JobProgress.h"
 #include "RunProcess.h"
 #include "workThread.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <QElapsedTimer>
+
+#include <atomic>
 #include <vector>
 
 class IConversionFrontEnd;
@@ -64,8 +68,22 @@ public:
 
     // Any thread. Ends the encoder run under way (its half-written output is
     // removed) and makes Run return as soon as that run has ended.
-    void Stop() { m_control.Stop(); }
-    bool IsStopped() const { return m_control.IsStopped(); }
+    void Stop()
+    {
+        m_stopped = true;
+        m_control.Stop();
+    }
+    bool IsStopped() const { return m_stopped; }
+
+    // Any thread. The user's Stop: ends the encoder run under way (its half-written output is
+    // removed), keeps the files already converted, starts no other run and ends the job with
+    // the report headed "Stopped: N of M videos converted.".
+    void StopByUser()
+    {
+        m_stoppedByUser = true;
+        m_control.Stop();
+    }
+    bool IsStoppedByUser() const { return m_stoppedByUser; }
 
     // One record per file that was handled to its end, in list order.
     const std::vector<ConversionOutcome>& Outcomes() const { return m_outcomes; }
@@ -75,9 +93,16 @@ private:
                               IConversionFrontEnd& frontEnd);
     QString PrepareOutputFolder() const;
 
+    void Finished(int index, const ConversionOutcome& outcome, IConversionFrontEnd& frontEnd);
+
     TWorkThreadInfo m_settings; // without a file list
     QStringList m_files;
     QString m_logFileName;
     RunControl m_control;
+    std::atomic_bool m_stopped{false};
+    std::atomic_bool m_stoppedByUser{false};
     std::vector<ConversionOutcome> m_outcomes;
+    TJobProgressTracker m_progress;
+    QElapsedTimer m_clock;
+    int m_current = -1;
 };

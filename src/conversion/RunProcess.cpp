@@ -70,10 +70,22 @@ void EndStoppedChild(QProcess& process)
         QThread::msleep(5);
 }
 
+// Hands every whole line the child has written so far to `outputLines`.
+void PassOnLines(QProcess& process, const std::function<void(const QByteArray&)>& outputLines)
+{
+    while (process.canReadLine()) {
+        QByteArray line = process.readLine();
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        outputLines(line);
+    }
+}
+
 } // namespace
 
 int RunProcess(const QString& program, const QStringList& arguments, const QString& logFileName,
-               quint16 showMode, RunControl* control)
+               quint16 showMode, RunControl* control,
+               const std::function<void(const QByteArray&)>& outputLines)
 {
     // A Qt child process never opens a window of its own, whatever the mode.
     Q_UNUSED(showMode);
@@ -87,10 +99,14 @@ int RunProcess(const QString& program, const QStringList& arguments, const QStri
     process.setArguments(arguments);
     process.setWorkingDirectory(WorkFolder);
     process.setStandardInputFile(QProcess::nullDevice());
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.setStandardOutputFile(logFileName.isEmpty() ? QProcess::nullDevice()
-                                                        : WorkFolder + logFileName,
-                                  QIODevice::Truncate);
+    const QString log = logFileName.isEmpty() ? QProcess::nullDevice() : WorkFolder + logFileName;
+    if (outputLines) {
+        process.setProcessChannelMode(QProcess::SeparateChannels);
+        process.setStandardErrorFile(log, QIODevice::Truncate);
+    } else {
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.setStandardOutputFile(log, QIODevice::Truncate);
+    }
     const pid_t parent = ::getpid();
     process.setChildProcessModifier([parent] {
         ::setpgid(0, 0);
@@ -102,21 +118,31 @@ int RunProcess(const QString& program, const QStringList& arguments, const QStri
         if (::getppid() != parent)
             ::_exit(127);
     });
-    process.start(QIODevice::NotOpen);
+    process.start(outputLines ? QIODevice::ReadOnly : QIODevice::NotOpen);
     if (!process.waitForStarted(-1))
         return kProcessNotStarted;
 
-    if (!control) {
+    if (!control && !outputLines) {
         process.waitForFinished(-1);
     } else {
-        control->m_lastProcessId = process.processId();
-        // A normal end wakes the wait at once; the time-out only bounds how late a stop is seen.
+        if (control)
+            control->m_lastProcessId = process.processId();
+        // A normal end wakes the wait at once; the time-out only bounds how late a stop or a
+        // line is seen. Waiting also reads what the child writes, so it never waits for a reader.
         while (process.state() != QProcess::NotRunning &&
                !process.waitForFinished(kStopPollMilliseconds)) {
-            if (control->IsStopped()) {
+            if (control && control->IsStopped()) {
                 EndStoppedChild(process);
                 return kProcessStopped;
             }
+            if (outputLines)
+                PassOnLines(process, outputLines);
+        }
+        if (outputLines) {
+            PassOnLines(process, outputLines);
+            // A last line without its line end.
+            if (const QByteArray rest = process.readAll().trimmed(); !rest.isEmpty())
+                outputLines(rest);
         }
     }
     if (process.exitStatus() == QProcess::CrashExit)

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 
 // Show modes of the encoder's window; the encoder never gets one.
 inline constexpr quint16 SW_HIDE = 0;
@@ -31,7 +32,8 @@ public:
     qint64 LastProcessId() const { return m_lastProcessId; }
 
 private:
-    friend int RunProcess(const QString&, const QStringList&, const QString&, quint16, RunControl*);
+    friend int RunProcess(const QString&, const QStringList&, const QString&, quint16, RunControl*,
+                          const std::function<void(const QByteArray&)>&);
     std::atomic_bool m_stopped{false};
     std::atomic<qint64> m_lastProcessId{0};
 };
@@ -42,9 +44,13 @@ private:
 // `logFileName` in the work folder, replacing the previous run's, so it never
 // piles up in memory. The child leads a process group of its own, so that a
 // stop reaches whatever it started.
+// When `outputLines` is given, only the child's standard error goes to the log; each line it
+// writes to its standard output is handed, without its line end, to `outputLines` on the
+// calling thread while the run goes on (the encoder's progress report), never piling up.
 // Returns kProcessNotStarted, kProcessCrashed, kProcessStopped or the child's exit status.
 int RunProcess(const QString& program, const QStringList& arguments, const QString& logFileName,
-               quint16 showMode = SW_HIDE, RunControl* control = nullptr);
+               quint16 showMode = SW_HIDE, RunControl* control = nullptr,
+               const std::function<void(const QByteArray&)>& outputLines = {});
 
 // The last non-empty line that a run wrote to `logFileName` in the work
 // folder: for a failed encoder run, the reason it gives.

@@ -104,6 +104,41 @@ void TVideo2H264Thread::StopAndWait()
     worker->Finish();
 }
 
+void TVideo2H264Thread::StopByUser()
+{
+    m_job->StopByUser();
+}
+
+void TVideo2H264Thread::PostProgress(const TJobProgress& progress)
+{
+    {
+        const std::lock_guard lock(m_progressMutex);
+        m_latestProgress = progress;
+        if (m_progressPosted)
+            return;
+        m_progressPosted = true;
+    }
+    // Posted to this object, so it is dropped with the object; after the end nobody shows it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            TJobProgress latest;
+            {
+                const std::lock_guard lock(m_progressMutex);
+                latest = std::move(m_latestProgress);
+                m_progressPosted = false;
+            }
+            if (!m_finished)
+                m_frontEnd.ShowProgress(latest);
+        },
+        Qt::QueuedConnection);
+}
+
+void TVideo2H264Thread::Relay::ShowProgress(const TJobProgress& progress)
+{
+    m_worker.PostProgress(progress);
+}
+
 void TVideo2H264Thread::Finish()
 {
     if (m_finished)

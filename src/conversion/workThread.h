@@ -110,6 +110,10 @@ public:
     // The worker of the job that runs, or null.
     static TVideo2H264Thread* Running() { return s_running; }
 
+    // Any thread. The user's Stop (see ConversionJob::StopByUser): the job ends with its
+    // report, as it would after its last file.
+    void StopByUser();
+
 protected:
     void run() override;
     // Worker thread: each hands StatusText or the call to the UI thread and waits.
@@ -129,16 +133,24 @@ private:
         bool AskOpenDestination(const QString& question) override;
         void OpenDestination() override;
         void JobEnded() override {}
+        void ShowProgress(const TJobProgress& progress) override;
 
     private:
         TVideo2H264Thread& m_worker;
     };
 
     void Finish();
+    // Worker thread. Hands the newest picture of the job's progress to the UI thread
+    // without waiting: one call is on its way at a time, and it takes the newest picture
+    // when it runs.
+    void PostProgress(const TJobProgress& progress);
 
     static TVideo2H264Thread* s_running;
     IConversionFrontEnd& m_frontEnd;
     std::unique_ptr<ConversionJob> m_job;
     Relay m_relay{*this};
     bool m_finished = false;
+    std::mutex m_progressMutex;
+    TJobProgress m_latestProgress;
+    bool m_progressPosted = false;
 };

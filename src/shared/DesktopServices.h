@@ -49,6 +49,15 @@ public:
     // Shows a folder in the file manager; opens a web address in the browser.
     virtual void OpenFolder(const QString& path) = 0;
     virtual void OpenAddress(const QString& address) = 0;
+
+    // Tells a user who is in another window that something has ended: a notification of the
+    // desktop's notification service, without waiting for it. Where there is no such
+    // service nothing happens.
+    virtual void Notify(const QString& title, const QString& text)
+    {
+        Q_UNUSED(title);
+        Q_UNUSED(text);
+    }
 };
 
 // Runs the folder chooser titled "Please specify a directory". When the user

@@ -8,6 +8,11 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#ifdef TOVENAR_HAVE_DBUS
+#include <QDBusConnection>
+#include <QDBusMessage>
+#endif
+
 namespace {
 
 QMessageBox::Icon ToQtIcon(TMessageIcon icon)
@@ -96,4 +101,26 @@ void TQtDesktopServices::OpenAddress(const QString& address)
 {
     const QString url = UrlOf(TDesktopOpener::TTarget::Address, address).toString();
     m_opener.Open(TDesktopOpener::TTarget::Address, url.isEmpty() ? address : url);
+}
+
+void TQtDesktopServices::Notify(const QString& title, const QString& text)
+{
+#ifdef TOVENAR_HAVE_DBUS
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.Notifications"),
+        QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+    // Application, no notice to replace, icon, summary, body, no actions, no hints, the
+    // server's own time-out.
+    message << QString::fromLatin1(kApplicationTitle) << 0u << QStringLiteral("tovenar") << title
+            << text << QStringList() << QVariantMap() << -1;
+    // Sent without waiting for an answer: a desktop without the service only drops it.
+    bus.send(message);
+#else
+    Q_UNUSED(title);
+    Q_UNUSED(text);
+#endif
 }

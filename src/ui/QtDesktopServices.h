@@ -3,8 +3,9 @@
 #include "DesktopOpener.h"
 #include "DesktopServices.h"
 
-// The desktop as Qt reaches it: QMessageBox, QFileDialog, and xdg-open (or
-// QDesktopServices) for folders and web addresses.
+// The desktop as Qt reaches it: QMessageBox, QFileDialog, xdg-open (or QDesktopServices)
+// for folders and web addresses, and org.freedesktop.Notifications on the session bus for
+// notifications when Qt DBus was there at build time.
 class TQtDesktopServices : public TDesktopServices
 {
 public:
@@ -16,6 +17,7 @@ public:
     QString ChooseFolder(QWidget* owner, const QString& title) override;
     void OpenFolder(const QString& path) override;
     void OpenAddress(const QString& address) override;
+    void Notify(const QString& title, const QString& text) override;
 
 private:
     // Says in a box when a folder or an address could not be opened, rather than

@@ -22,7 +22,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -36,6 +35,8 @@ const QColor kAboutHoverColor(255, 0, 255);
 // Where the status line's grey strip ends, and the room kept before it or the bar.
 constexpr int kStatusStripRight = 433;
 constexpr int kStatusGap = 8;
+// Where the status line stands when it holds one line.
+constexpr int kStatusLineTop = 430;
 
 // The open dialog's filters; the first is selected when it opens.
 const QStringList kVideoFilters{
@@ -81,9 +82,6 @@ TMainForm::TMainForm(TDesktopServices& desktop, QWidget* parent)
     SetTextColor(ui->lblAbout, kAboutColor);
     ui->lblAbout->adjustSize();
     ui->edtOutputPath->setText(DefaultOutputFolder());
-
-    FProgressTimer = new QTimer(this);
-    FProgressTimer->setInterval(100);
 
     if (const QScreen* screen = this->screen())
         move(PlaceOnScreen(screen->availableGeometry(), size()));
@@ -165,8 +163,7 @@ void TMainForm::ConnectHandlers()
             [this] { Handle([this] { pnl1_btnAddClick(); }); });
     connect(ui->pnl3_btnGo, &TImage::OnClick, this,
             [this] { Handle([this] { pnl3_btnGoClick(); }); });
-    connect(FProgressTimer, &QTimer::timeout, this,
-            [this] { Handle([this] { tmrProgressTimer(); }); });
+    connect(ui->btnStop, &TImage::OnClick, this, [this] { Handle([this] { btnStopClick(); }); });
     connect(ui->pnl1_btnDelete, &TImage::OnClick, this,
             [this] { Handle([this] { pnl1_btnDeleteClick(); }); });
     connect(ui->pnl1_btnDelAll, &TImage::OnClick, this,
@@ -176,12 +173,14 @@ void TMainForm::ConnectHandlers()
     connect(ui->butBrowse, &QPushButton::clicked, this,
             [this] { Handle([this] { butBrowseClick(); }); });
     connect(ui->PhotoThumbPanel1, &TPhotoThumbPanel::OnError, this, &TMainForm::ShowError);
+    ui->PhotoThumbPanel1->SetToolTipProvider(
+        [this](const TThumbItem& item) { return CellToolTip(item); });
 
     // Hover hints and the About link follow the pointer without a button held.
     for (QWidget* watched :
          {static_cast<QWidget*>(ui->pnl1_btnAdd), static_cast<QWidget*>(ui->pnl1_btnDelete),
           static_cast<QWidget*>(ui->pnl1_btnDelAll), static_cast<QWidget*>(ui->pnl3_btnGo),
-          static_cast<QWidget*>(ui->lblAbout)}) {
+          static_cast<QWidget*>(ui->btnStop), static_cast<QWidget*>(ui->lblAbout)}) {
         watched->setMouseTracking(true);
         watched->installEventFilter(this);
     }
@@ -234,6 +233,11 @@ void TMainForm::LayOutStatusLine()
     const int end =
         ui->FlatProgressBar1->isVisible() ? ui->FlatProgressBar1->x() : kStatusStripRight;
     const int room = end - kStatusGap - status.x();
+    if (JobStillConverting() && FJobProgress.Current >= 0) {
+        LayOutProgressStatus(room);
+        return;
+    }
+    status.move(status.x(), kStatusLineTop);
     const QString shown = status.fontMetrics().elidedText(FStatusText, Qt::ElideMiddle, room);
     status.setText(shown);
     status.setToolTip(shown == FStatusText ? QString() : FStatusText);
@@ -376,6 +380,10 @@ void TMainForm::lblAboutClick()
 
 void TMainForm::FormKeyUp(int key, Qt::KeyboardModifiers shift)
 {
+    if (key == Qt::Key_Escape && JobStillConverting()) {
+        btnStopClick();
+        return;
+    }
     ui->PhotoThumbPanel1->KeyUp(key, shift);
 }
 
@@ -391,6 +399,7 @@ void TMainForm::pnl1_btnAddClick()
     for (const QString& name : names) {
         TThumbItem& item = panel.ThumbItems().add();
         item.SetFileName(name);
+        FMediaFacts.Request(name);
         QDir::setCurrent(WorkFolder);
         // The encoder grabs the frame 3 seconds in; a source without one gets
         // an empty picture, which the list shows as a grey cell.
@@ -485,25 +494,28 @@ void TMainForm::pnl3_btnGoClick()
         throw TCommandError("Unable to create directory");
 
     // The worker starts at once, raises the busy flag and frees itself at the end.
+    FJobProgress = TJobProgress();
     new TVideo2H264Thread(*FWorkThreadInfo, *this);
+    ui->FlatProgressBar1->setPosition(0);
     ui->FlatProgressBar1->show();
-    FProgressTimer->start();
+    ui->btnStop->show();
     LayOutStatusLine();
-}
-
-void TMainForm::tmrProgressTimer()
-{
-    TFlatProgressBar& bar = *ui->FlatProgressBar1;
-    bar.setPosition(bar.Position() > 94 ? 20 : bar.Position() + 5);
 }
 
 void TMainForm::ShowStatus(const QString& text)
 {
+    // While a file converts, its progress line says more than the job's "Generating" text.
+    if (JobStillConverting() && FJobProgress.Current >= 0)
+        return;
     ShowStatusText(text);
 }
 
 void TMainForm::ShowInfoBox(const QString& text)
 {
+    // The report ends the job: a user working elsewhere is told on the desktop.
+    if (IsConverting && !isActiveWindow())
+        FDesktop.Notify(QString::fromLatin1(kApplicationTitle),
+                        text.section(QLatin1Char('\n'), 0, 0));
     FDesktop.MessageBox(this, QStringLiteral("Information"), text, TMessageIcon::None,
                         TMessageButtons::Ok);
 }
@@ -521,15 +533,19 @@ void TMainForm::OpenDestination()
 
 void TMainForm::JobEnded()
 {
-    FProgressTimer->stop();
     ui->FlatProgressBar1->hide();
+    ui->btnStop->hide();
     LayOutStatusLine();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    // Closing never waits for the job: its encoder is stopped and its
-    // half-written output removed before the window goes.
+    // Closing while a job converts asks first; Yes stops it without waiting: its encoder is
+    // stopped and its half-written output removed before the window goes.
+    if (JobStillConverting() && !AskStopConverting()) {
+        event->ignore();
+        return;
+    }
     TVideo2H264Thread::StopAndWait();
     QWidget::closeEvent(event);
 }

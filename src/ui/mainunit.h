@@ -1,13 +1,15 @@
 #pragma once
 
 #include "ConversionFrontEnd.h"
+#include "JobProgress.h"
+#include "MediaFacts.h"
 
 #include <QWidget>
 
 #include <memory>
 
-class QTimer;
 class TDesktopServices;
+class TThumbItem;
 class TWorkThreadInfo;
 
 namespace Ui {
@@ -32,7 +34,8 @@ public:
     int CurrentPage() const { return FCurrentPage; }
     // The whole text of the status line, which may show it shortened.
     QString StatusText() const { return FStatusText; }
-    QTimer& tmrProgress() { return *FProgressTimer; }
+    // The last picture of the running (or last) job's progress that the window got.
+    const TJobProgress& JobProgress() const { return FJobProgress; }
 
     // Where the window opens: its designed place, moved inside the screen's
     // available area when part of it would be off-screen.
@@ -60,9 +63,9 @@ public:
     void butBrowseClick();
     void ReadConfiguration();
 
-    // Conversion start and progress.
+    // Conversion start, progress and Stop (the button, and Escape while converting).
     void pnl3_btnGoClick();
-    void tmrProgressTimer();
+    void btnStopClick();
 
     // The conversion job's view of the window; run on the UI thread.
     void ShowStatus(const QString& text) override;
@@ -70,6 +73,7 @@ public:
     bool AskOpenDestination(const QString& question) override;
     void OpenDestination() override;
     void JobEnded() override;
+    void ShowProgress(const TJobProgress& progress) override;
 
     // False, after saying what is missing and how to install it, when the
     // FFmpeg programs the encoder runs are not installed.
@@ -95,6 +99,15 @@ private:
     void KeepScrollContentsAroundPanel();
     void ShowStatusText(const QString& text);
     void LayOutStatusLine();
+    // True while a job converts and has not reached its report yet: Stop and closing ask first.
+    bool JobStillConverting() const;
+    // "Stop converting? ..." with Yes and No; true for Yes.
+    bool AskStopConverting();
+    void LayOutProgressStatus(int room);
+    void ShowItemStates(const TJobProgress& progress);
+    // A cell's tooltip: file name, duration, frame size and file size, and the reason of a
+    // failed, warned or unusable video.
+    QString CellToolTip(const TThumbItem& item);
 
     // Runs one handler through the error box guard.
     template <typename Handler> void Handle(Handler&& handler);
@@ -113,7 +126,8 @@ private:
 
     TDesktopServices& FDesktop;
     std::unique_ptr<Ui::TMainForm> ui;
-    QTimer* FProgressTimer = nullptr;
+    TJobProgress FJobProgress;
+    TMediaFactsCache FMediaFacts;
     // 0: the video list page; 1: the output settings page.
     quint8 FCurrentPage = 0;
     QString FStatusText;

@@ -55,7 +55,8 @@ const WindowPicture kWindowPictures[] = {
     {"btn_delete_hover", {447, 235}, {170, 28}}, {"btn_delall_normal", {447, 287}, {170, 28}},
     {"btn_delall_hover", {447, 287}, {170, 28}}, {"btn_go_normal", {447, 421}, {170, 37}},
     {"btn_go_hover", {447, 421}, {170, 37}},     {"glyph_minimize", {586, 6}, {10, 11}},
-    {"glyph_close", {604, 6}, {10, 11}},
+    {"glyph_close", {604, 6}, {10, 11}},         {"btn_stop_normal", {408, 426}, {18, 18}},
+    {"btn_stop_hover", {408, 426}, {18, 18}},
 };
 
 void AddEveryPicture()

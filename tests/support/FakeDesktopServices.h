@@ -26,6 +26,8 @@ public:
     QStringList folderChooserTitles;
     QStringList openedFolders;
     QStringList openedAddresses;
+    // "title: text" of every notification.
+    QStringList notifications;
 
     // What the next dialogs answer; an empty queue means "cancelled" / "No".
     QQueue<TMessageResult> messageAnswers;
@@ -59,4 +61,8 @@ public:
 
     void OpenFolder(const QString& path) override { openedFolders.append(path); }
     void OpenAddress(const QString& address) override { openedAddresses.append(address); }
+    void Notify(const QString& title, const QString& text) override
+    {
+        notifications.append(title + QLatin1String(": ") + text);
+    }
 };

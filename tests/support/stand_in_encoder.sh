@@ -58,7 +58,7 @@ case "$name" in
     ;;
 *warn*)
     printf 'converted %s\n' "$source" > "$output"
-    echo "av: warning: damaged source"
+    echo "av: warning: damaged source" >&2
     echo "end $$" >> "$log"
     exit 0
     ;;
