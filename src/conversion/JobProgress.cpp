@@ -63,7 +63,7 @@ QString TimeLeftText(qint64 seconds)
     if (seconds < 10)
         return QStringLiteral("a few seconds left");
     if (seconds < 60) {
-        const qint64 rounded = std::min<qint64>(55, (seconds + 4) / 5 * 5);
+        const qint64 rounded = std::min<qint64>(55, (seconds + 2) / 5 * 5);
         return QStringLiteral("about %1 s left").arg(rounded);
     }
     const qint64 minutes = (seconds + 30) / 60;

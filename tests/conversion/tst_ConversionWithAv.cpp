@@ -37,6 +37,7 @@ private slots:
     void soundFileGivesNoThumbnail();
     void jobWritesPspFile();
     void stopEndsEncoderAndLeavesNoFile();
+    void progressComesTwiceASecondAndEndsFull();
 
 private:
     QString Clip(const QString& name, int seconds)
@@ -182,6 +183,47 @@ void TestConversionWithAv::stopEndsEncoderAndLeavesNoFile()
     QCOMPARE(frontEnd.Calls.last(), "ended");
     QCOMPARE(frontEnd.Calls.filter("box: "), QStringList());
     QCOMPARE(frontEnd.Faults, QStringList());
+}
+
+void TestConversionWithAv::progressComesTwiceASecondAndEndsFull()
+{
+    TConversionChoices choices;
+    choices.OutputFolder = m_output;
+    choices.Files = {Clip("minute.avi", 60)};
+    TWorkThreadInfo info;
+    FillWorkThreadInfo(info, choices);
+    ConversionJob job(info);
+    RecordingFrontEnd frontEnd;
+    job.Run(frontEnd);
+    QVERIFY(job.Outcomes().at(0).Converted);
+    QCOMPARE(frontEnd.Faults, QStringList());
+
+    // The pictures taken while the file converted, with the time each came.
+    QList<qint64> times;
+    int previousPercent = 0;
+    int highestBeforeTheEnd = 0;
+    for (size_t i = 0; i < frontEnd.Progress.size(); ++i) {
+        const TJobProgress& progress = frontEnd.Progress[i];
+        QVERIFY(progress.Percent() >= previousPercent);
+        previousPercent = progress.Percent();
+        if (progress.Files[0].State == TFileProgressState::Converting) {
+            times << frontEnd.ProgressTimes[qsizetype(i)];
+            highestBeforeTheEnd = progress.Files[0].Percent;
+        }
+    }
+    // Twice a second over the whole run (FFmpeg reports four times a second), however
+    // fast or slow the machine is today.
+    QVERIFY(times.size() >= 2);
+    const double seconds = double(times.last() - times.first()) / 1000;
+    QVERIFY2(times.size() - 1 >= 2 * seconds,
+             qPrintable(QStringLiteral("%1 pictures in %2 s").arg(times.size()).arg(seconds)));
+    // The encoder's last report is the end of the clip; the job is full once its file is in place.
+    QVERIFY2(highestBeforeTheEnd >= 95, qPrintable(QString::number(highestBeforeTheEnd)));
+    const TJobProgress& last = frontEnd.Progress.back();
+    QVERIFY(last.Finished);
+    QCOMPARE(last.Percent(), 100);
+    QCOMPARE(last.Files[0].State, TFileProgressState::Converted);
+    QCOMPARE(last.Files[0].Percent, 100);
 }
 
 QTEST_GUILESS_MAIN(TestConversionWithAv)

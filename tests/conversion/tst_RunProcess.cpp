@@ -32,6 +32,7 @@ private slots:
     void argumentsArriveUnsplit();
     void lastLogLineIsTheReason();
     void warningLinesAreFound();
+    void outputLinesArriveWhileTheChildRuns();
     void controlledRunEndsNormally();
     void stopEndsChildAndItsHelpers_data();
     void stopEndsChildAndItsHelpers();
@@ -223,6 +224,31 @@ void TestRunProcess::runEndsWhenTheProgramIsKilled()
     QCOMPARE(::waitpid(program, nullptr, 0), program);
     QTRY_COMPARE_WITH_TIMEOUT(TestFiles::readAll(ended), QByteArray("stopped\n"), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!StandInEncoder::IsAlive(run), 10000);
+}
+
+void TestRunProcess::outputLinesArriveWhileTheChildRuns()
+{
+    // The child waits for each line to have been taken before it writes the next: the lines
+    // must arrive while it runs, not only at its end.
+    const QString script =
+        QStringLiteral("echo 'time=1.000 duration=3.000'; echo 'av: first words' >&2;"
+                       "while [ ! -e took1 ]; do sleep 0.01; done;"
+                       "printf 'time=2.000\\r\\n'; while [ ! -e took2 ]; do sleep 0.01; done;"
+                       "echo 'av: the reason' >&2; printf 'last without end'");
+    QList<QByteArray> lines;
+    RunControl control;
+    const int status = RunProcess(
+        QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, QStringLiteral("run.log"),
+        SW_HIDE, &control, [&](const QByteArray& line) {
+            lines << line;
+            TestFiles::writeFile(WorkFolder + QStringLiteral("took%1").arg(lines.size()), "");
+        });
+    QCOMPARE(status, 0);
+    QCOMPARE(lines,
+             (QList<QByteArray>{"time=1.000 duration=3.000", "time=2.000", "last without end"}));
+    // Standard error alone goes to the log, so the reason is still its last line.
+    QCOMPARE(log(), QByteArray("av: first words\nav: the reason\n"));
+    QCOMPARE(LastLogLine(QStringLiteral("run.log")), QStringLiteral("av: the reason"));
 }
 
 QTEST_GUILESS_MAIN(TestRunProcess)

@@ -17,6 +17,11 @@
 #   *warn*      writes the output, prints "av: warning: damaged source" and exits 0
 #   *.jpg       (a thumbnail command) copies the source as the frame "thumb1.jpg"
 #   otherwise   writes the output (the last argument) and exits 0
+#
+# Given -progress, a conversion reports how far it is on standard output as av does, for a
+# source of 10 s: "time=0.000 duration=10.000", then 2.5, 5 and 7.5 s, before its outcome
+# (all four for *warn*, *fail* and the ordinary runs; the first two for *hang* and *stubborn*),
+# pausing STAND_IN_PROGRESS_PAUSE seconds (default 0) after each.
 log="$(pwd)/stand-in.log"
 echo "begin $$ $(pwd)" >> "$log"
 for argument in "$@"; do
@@ -32,6 +37,25 @@ for argument in "$@"; do
     output=$argument
 done
 name=$(basename -- "$source")
+
+progress=false
+for argument in "$@"; do
+    [ "$argument" = "-progress" ] && progress=true
+done
+# Reports the times given, as av does with -progress.
+report() {
+    $progress || return 0
+    for seconds in "$@"; do
+        echo "time=$seconds duration=10.000"
+        sleep "${STAND_IN_PROGRESS_PAUSE:-0}"
+    done
+}
+
+case "$name" in
+*.jpg) ;;
+*hang* | *stubborn*) report 0.000 2.500 ;;
+*) report 0.000 2.500 5.000 7.500 ;;
+esac
 
 case "$name" in
 *fail*)

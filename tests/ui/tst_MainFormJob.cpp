@@ -6,12 +6,17 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHelpEvent>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
+#include <QToolTip>
+
+#include "ThumbCellMarks.h"
 
 #include "FakeDesktopServices.h"
+#include "PaintRecorder.h"
+#include "ScreenContents.h"
 #include "StandInEncoder.h"
 #include "TestFiles.h"
 #include "TestWorkFolder.h"
@@ -19,6 +24,45 @@
 #include <memory>
 
 using namespace TestFiles;
+
+namespace {
+
+const QString kStopQuestion =
+    QStringLiteral("Stop converting? The videos already converted are kept.");
+
+// Notes the bar's position each time it is painted: what the screen got.
+class PaintPositions : public QObject
+{
+public:
+    PaintPositions(TFlatProgressBar* bar, QList<int>& shown) : FBar(bar), FShown(shown)
+    {
+        bar->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == FBar && event->type() == QEvent::Paint &&
+            (FShown.isEmpty() || FShown.last() != FBar->Position()))
+            FShown << FBar->Position();
+        return false;
+    }
+
+private:
+    TFlatProgressBar* FBar;
+    QList<int>& FShown;
+};
+
+// Where the panel draws item `index`: cells of its size, 5 pixels apart and from the edges.
+QRect CellRect(const TPhotoThumbPanel& panel, int index)
+{
+    const int column = index % panel.ColumnCount();
+    const int row = index / panel.ColumnCount();
+    return QRect(5 + column * (panel.CellWidth() + 5), 5 + row * (panel.CellHeight() + 5),
+                 panel.CellWidth(), panel.CellHeight());
+}
+
+} // namespace
 
 // The video list commands and the conversion job as the window drives them,
 // with a stand-in encoder that records its runs and fails on request.
@@ -40,9 +84,16 @@ private slots:
     void outputFolderThatCannotBeMade();
     void listChangesDoNotReachRunningJob();
     void secondGoRefusedAndCloseStopsJob();
-    void barMovesWhileBoxIsOpen();
-    void progressTimerSteps_data();
-    void progressTimerSteps();
+    void barStandsStillWhileBoxIsOpen();
+    void barNeverGoesBackOverThreeFiles();
+    void statusLineKeepsTheFileName_data();
+    void statusLineKeepsTheFileName();
+    void stopAsksFirst_data();
+    void stopAsksFirst();
+    void closingAsksFirst_data();
+    void closingAsksFirst();
+    void cellMarksAfterJob();
+    void desktopIsToldWhenTheWindowIsNotActive();
     void addMakesThumbnails();
     void missingFfmpegStopsAddAndGo();
 
@@ -150,7 +201,7 @@ void TestMainFormJob::goConvertsListWithChosenSettings()
     pressGo();
     QVERIFY(IsConverting);
     QVERIFY(controls().FlatProgressBar1->isVisible());
-    QVERIFY(m_form->tmrProgress().isActive());
+    QVERIFY(controls().btnStop->isVisible());
     waitForJobEnd();
 
     const QList<StandInEncoder::Run> runs = StandInEncoder::Runs();
@@ -158,24 +209,42 @@ void TestMainFormJob::goConvertsListWithChosenSettings()
     QVERIFY(StandInEncoder::RanOneAfterAnother());
     const QStringList outputs{"b clip.mp4", "a.b.mp4", "ünïcode.mp4"};
     for (int i = 0; i < 3; ++i) {
-        const QStringList expected{
-            "-i",        QFileInfo(m_sources + names.at(i)).canonicalFilePath(),
-            "-bitexact", "-vcodec",
-            "xvid",      "-g",
-            "300",       "-4mv",
-            "-s",        values.at(0),
-            "-r",        values.at(1),
-            "-b",        values.at(2),
-            "-acodec",   "aac",
-            "-aspect",   values.at(3),
-            "-ac",       values.at(4),
-            "-ab",       values.at(5),
-            "-ar",       values.at(6),
-            "-title",    values.at(7),
-            "-vol",      values.at(8),
-            "-f",        "psp",
-            "-muxvb",    "768",
-            "-vstats",   QDir(m_output).canonicalPath() + QLatin1Char('/') + outputs.at(i)};
+        const QStringList expected{"-progress",
+                                   "-i",
+                                   QFileInfo(m_sources + names.at(i)).canonicalFilePath(),
+                                   "-bitexact",
+                                   "-vcodec",
+                                   "xvid",
+                                   "-g",
+                                   "300",
+                                   "-4mv",
+                                   "-s",
+                                   values.at(0),
+                                   "-r",
+                                   values.at(1),
+                                   "-b",
+                                   values.at(2),
+                                   "-acodec",
+                                   "aac",
+                                   "-aspect",
+                                   values.at(3),
+                                   "-ac",
+                                   values.at(4),
+                                   "-ab",
+                                   values.at(5),
+                                   "-ar",
+                                   values.at(6),
+                                   "-title",
+                                   values.at(7),
+                                   "-vol",
+                                   values.at(8),
+                                   "-f",
+                                   "psp",
+                                   "-muxvb",
+                                   "768",
+                                   "-vstats",
+                                   QDir(m_output).canonicalPath() + QLatin1Char('/') +
+                                       outputs.at(i)};
         QCOMPARE(runs.at(i).Arguments, expected);
         QCOMPARE(runs.at(i).Folder + QLatin1Char('/'), WorkFolder);
         QVERIFY(QFileInfo(m_output + outputs.at(i)).size() > 0);
@@ -191,7 +260,7 @@ void TestMainFormJob::goConvertsListWithChosenSettings()
              QStringLiteral("Convertion completed. Open the destination folder?"));
     QCOMPARE(m_desktop->boxes.at(1).icon, TMessageIcon::Question);
     QCOMPARE(m_desktop->boxes.at(1).buttons, TMessageButtons::YesNo);
-    QVERIFY(!m_form->tmrProgress().isActive());
+    QVERIFY(!controls().btnStop->isVisible());
 }
 
 void TestMainFormJob::completionQuestion_data()
@@ -275,7 +344,7 @@ void TestMainFormJob::outputFolderThatCannotBeMade()
     QCOMPARE(m_desktop->boxes.at(0).icon, TMessageIcon::Critical);
     QVERIFY(!IsConverting);
     QVERIFY(!controls().FlatProgressBar1->isVisible());
-    QVERIFY(!m_form->tmrProgress().isActive());
+    QVERIFY(!controls().btnStop->isVisible());
     QTest::qWait(200);
     QCOMPARE(StandInEncoder::Runs().size(), 0);
 }
@@ -290,7 +359,7 @@ void TestMainFormJob::listChangesDoNotReachRunningJob()
 
     const QList<StandInEncoder::Run> runs = StandInEncoder::Runs();
     QCOMPARE(runs.size(), 3);
-    QVERIFY(runs.at(2).Arguments.at(1).endsWith(QLatin1String("three.avi")));
+    QVERIFY(runs.at(2).Arguments.at(2).endsWith(QLatin1String("three.avi")));
 }
 
 void TestMainFormJob::secondGoRefusedAndCloseStopsJob()
@@ -301,7 +370,7 @@ void TestMainFormJob::secondGoRefusedAndCloseStopsJob()
     // The long "Generating" text stops short of the moving bar.
     QTRY_VERIFY(m_form->StatusText().startsWith(QLatin1String("Generating ")));
     QVERIFY(controls().sb_status->geometry().right() < controls().FlatProgressBar1->x());
-    QVERIFY(controls().sb_status->text().endsWith(QLatin1String("hang.mp4 ...")));
+    QVERIFY(controls().sb_status->text().startsWith(QLatin1String("Generating hang.mp4 ...\n")));
 
     QTest::mouseClick(controls().pnl3_btnGo, Qt::LeftButton, {}, QPoint(40, 15));
     QCOMPARE(m_desktop->boxes.size(), 1);
@@ -310,8 +379,9 @@ void TestMainFormJob::secondGoRefusedAndCloseStopsJob()
              QStringLiteral("The application is converting video to PSP format, just wait."));
     QCOMPARE(StandInEncoder::Runs().size(), 1);
 
-    // Closing does not wait for the hanging encoder: it is stopped, with
-    // everything it started, and its half-written output removed.
+    // Closing does not wait for the hanging encoder: once the user has said Yes to the
+    // question it is stopped, with everything it started, and its half-written output removed.
+    m_desktop->messageAnswers << TMessageResult::Yes;
     const QList<qint64> processes = StandInEncoder::ProcessIds();
     QElapsedTimer closing;
     closing.start();
@@ -322,43 +392,254 @@ void TestMainFormJob::secondGoRefusedAndCloseStopsJob()
     for (qint64 process : processes)
         QVERIFY2(!StandInEncoder::IsAlive(process), qPrintable(QString::number(process)));
     QCOMPARE(entriesBelow(m_output), QStringList());
-    QCOMPARE(m_desktop->boxes.size(), 1);
+    QCOMPARE(m_desktop->boxes.size(), 2);
+    QCOMPARE(m_desktop->boxes.at(1).text, kStopQuestion);
 }
 
-void TestMainFormJob::barMovesWhileBoxIsOpen()
+void TestMainFormJob::barStandsStillWhileBoxIsOpen()
 {
     addToList({"clip.avi"});
     QList<int> positions;
+    PaintRecorder paints(controls().FlatProgressBar1);
     m_desktop->whileBoxOpen = [&](const QString&) {
         positions << controls().FlatProgressBar1->Position();
+        paints.Painted.clear();
         QTest::qWait(450);
         positions << controls().FlatProgressBar1->Position();
+        // Nothing moved on the screen either.
+        QCOMPARE(paints.Painted.size(), 0);
     };
     pressGo();
     waitForJobEnd();
-    QCOMPARE(positions.size(), 4);
-    QVERIFY(positions.at(1) != positions.at(0));
-    QVERIFY(positions.at(3) != positions.at(2));
+    // Full at the end, through the report and the question.
+    QCOMPARE(positions, (QList<int>{100, 100, 100, 100}));
 }
 
-void TestMainFormJob::progressTimerSteps_data()
+void TestMainFormJob::barNeverGoesBackOverThreeFiles()
 {
-    QTest::addColumn<int>("before");
-    QTest::addColumn<int>("after");
-    QTest::newRow("start") << 0 << 5;
-    QTest::newRow("90") << 90 << 95;
-    QTest::newRow("94") << 94 << 99;
-    QTest::newRow("95 wraps") << 95 << 20;
-    QTest::newRow("99 wraps") << 99 << 20;
+    // The stand-in pauses after each report, so that the window paints between them.
+    qputenv("STAND_IN_PROGRESS_PAUSE", "0.05");
+    addToList({"one.avi", "two.avi", "three.avi"});
+    // What the bar showed each time it was painted.
+    QList<int> shown;
+    PaintPositions recorder(controls().FlatProgressBar1, shown);
+    controls().FlatProgressBar1->setPosition(60); // where an earlier job left it
+    pressGo();
+    waitForJobEnd();
+    qunsetenv("STAND_IN_PROGRESS_PAUSE");
+
+    QVERIFY2(shown.size() >= 3, qPrintable(QDebug::toString(shown)));
+    QCOMPARE(shown.first(), 0);
+    for (int i = 1; i < shown.size(); ++i)
+        QVERIFY2(shown[i] >= shown[i - 1], qPrintable(QDebug::toString(shown)));
+    QCOMPARE(shown.last(), 100);
+    // Real steps in between, not a jump from empty to full.
+    QVERIFY2(std::any_of(shown.cbegin(), shown.cend(), [](int p) { return p > 0 && p < 100; }),
+             qPrintable(QDebug::toString(shown)));
+    QCOMPARE(StandInEncoder::Runs().size(), 3);
 }
 
-void TestMainFormJob::progressTimerSteps()
+void TestMainFormJob::statusLineKeepsTheFileName_data()
 {
-    QFETCH(int, before);
-    QFETCH(int, after);
-    controls().FlatProgressBar1->setPosition(before);
-    m_form->tmrProgressTimer();
-    QCOMPARE(controls().FlatProgressBar1->Position(), after);
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("first");
+    QTest::newRow("short name") << "hang.avi"
+                                << "Generating hang.mp4 ...";
+    // Too long for "Generating" as well: the name alone, whole.
+    QTest::newRow("long name") << "hang of the long holiday 2026.avi"
+                               << "hang of the long holiday 2026.mp4";
+}
+
+void TestMainFormJob::statusLineKeepsTheFileName()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, first);
+    addToList({source, "later.avi"});
+    pressGo();
+    QTRY_VERIFY(m_form->JobProgress().Files.size() == 2 &&
+                m_form->JobProgress().Files[0].Percent == 25);
+    const QLabel& status = *controls().sb_status;
+    // Two lines beside the bar: the file, then how far the job is.
+    QCOMPARE(status.text(), first + QStringLiteral("\n1 of 2 \u00b7 12 %"));
+    QVERIFY(status.geometry().right() < controls().FlatProgressBar1->x());
+    QCOMPARE(status.toolTip(), QDir(m_output).canonicalPath() + QLatin1Char('/') +
+                                   QFileInfo(source).completeBaseName() + QLatin1String(".mp4"));
+    QCOMPARE(m_form->StatusText(), QStringLiteral("Generating ") +
+                                       QFileInfo(source).completeBaseName() +
+                                       QStringLiteral(".mp4 ... 1 of 2 \u00b7 12 %"));
+    m_desktop->messageAnswers << TMessageResult::Yes;
+    m_form->close();
+}
+
+void TestMainFormJob::stopAsksFirst_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::addColumn<TMessageResult>("answer");
+    QTest::newRow("Stop, No") << false << TMessageResult::No;
+    QTest::newRow("Stop, Yes") << false << TMessageResult::Yes;
+    QTest::newRow("Escape, No") << true << TMessageResult::No;
+    QTest::newRow("Escape, Yes") << true << TMessageResult::Yes;
+}
+
+void TestMainFormJob::stopAsksFirst()
+{
+    QFETCH(bool, escape);
+    QFETCH(TMessageResult, answer);
+    addToList({"good.avi", "hang.avi", "later.avi"});
+    pressGo();
+    QTRY_COMPARE(StandInEncoder::Runs().size(), 2);
+    QTRY_VERIFY(QFileInfo::exists(m_output + QLatin1String("hang.mp4")));
+    const QList<qint64> processes = StandInEncoder::ProcessIds();
+
+    m_desktop->messageAnswers << answer;
+    if (escape) {
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QTest::keyClick(m_form.get(), Qt::Key_Escape);
+    } else {
+        QTest::mouseClick(controls().btnStop, Qt::LeftButton, {}, QPoint(9, 9));
+    }
+    QCOMPARE(m_desktop->boxes.size(), 1);
+    QCOMPARE(m_desktop->boxes.at(0).text, kStopQuestion);
+    QCOMPARE(m_desktop->boxes.at(0).buttons, TMessageButtons::YesNo);
+    QCOMPARE(m_desktop->boxes.at(0).icon, TMessageIcon::Question);
+
+    if (answer == TMessageResult::No) {
+        // It carries on: the encoder still runs and nothing else was asked.
+        QTest::qWait(300);
+        QVERIFY(IsConverting);
+        QVERIFY(StandInEncoder::IsAlive(processes.last()));
+        QCOMPARE(m_desktop->boxes.size(), 1);
+        m_desktop->messageAnswers << TMessageResult::Yes;
+        m_form->close();
+        return;
+    }
+    waitForJobEnd();
+    for (qint64 process : processes)
+        QVERIFY2(!StandInEncoder::IsAlive(process), qPrintable(QString::number(process)));
+    // The finished video stays, the half-written one is gone, the last never started.
+    QCOMPARE(QDir(m_output).entryList(QDir::Files | QDir::Hidden), QStringList{"good.mp4"});
+    QCOMPARE(StandInEncoder::Runs().size(), 2);
+    QCOMPARE(m_form->StatusText(), QStringLiteral("Stopped: 1 of 3 videos converted."));
+    QCOMPARE(m_desktop->boxes.at(1).caption, QStringLiteral("Information"));
+    QCOMPARE(m_desktop->boxes.at(1).text, QStringLiteral("Stopped: 1 of 3 videos converted."));
+    // The bar stood where the job was stopped.
+    QVERIFY(controls().FlatProgressBar1->Position() < 100);
+}
+
+void TestMainFormJob::closingAsksFirst_data()
+{
+    QTest::addColumn<TMessageResult>("answer");
+    QTest::newRow("No keeps converting") << TMessageResult::No;
+    QTest::newRow("Yes stops and closes") << TMessageResult::Yes;
+}
+
+void TestMainFormJob::closingAsksFirst()
+{
+    QFETCH(TMessageResult, answer);
+    addToList({"hang.avi"});
+    pressGo();
+    QTRY_VERIFY(QFileInfo::exists(m_output + QLatin1String("hang.mp4")));
+    const QList<qint64> processes = StandInEncoder::ProcessIds();
+
+    m_desktop->messageAnswers << answer;
+    QTest::mouseClick(controls().Image2, Qt::LeftButton, {}, QPoint(4, 4));
+    QCOMPARE(m_desktop->boxes.size(), 1);
+    QCOMPARE(m_desktop->boxes.at(0).text, kStopQuestion);
+    if (answer == TMessageResult::No) {
+        QVERIFY(m_form->isVisible());
+        QVERIFY(IsConverting);
+        QVERIFY(StandInEncoder::IsAlive(processes.first()));
+        m_desktop->messageAnswers << TMessageResult::Yes;
+        m_form->close();
+    }
+    QVERIFY(!m_form->isVisible());
+    QVERIFY(!IsConverting);
+    for (qint64 process : processes)
+        QVERIFY2(!StandInEncoder::IsAlive(process), qPrintable(QString::number(process)));
+    QCOMPARE(entriesBelow(m_output), QStringList());
+    // No report after a close.
+    QCOMPARE(m_desktop->boxes.size(), answer == TMessageResult::No ? 2 : 1);
+}
+
+void TestMainFormJob::cellMarksAfterJob()
+{
+    addToList({"good.avi", "fail.avi", "warn.avi"});
+    TPhotoThumbPanel& panel = *controls().PhotoThumbPanel1;
+    pressGo();
+    waitForJobEnd();
+    m_form->tabAddPhotosClick();
+
+    const TThumbItems& items = panel.ThumbItems();
+    QCOMPARE(items.Items(0).State(), TItemState::Converted);
+    QCOMPARE(items.Items(1).State(), TItemState::Failed);
+    QCOMPARE(items.Items(1).StateReason(), QStringLiteral("av: the source is broken"));
+    QCOMPARE(items.Items(2).State(), TItemState::ConvertedWithWarning);
+    QCOMPARE(items.Items(2).StateReason(), QStringLiteral("av: warning: damaged source"));
+
+    // What the screen shows: each cell's mark in its state's colour, and the name strip.
+    const QImage shown = ScreenContents::Shown(&panel);
+    QVERIFY(!shown.isNull());
+    const TItemState expected[] = {TItemState::Converted, TItemState::Failed,
+                                   TItemState::ConvertedWithWarning};
+    for (int i = 0; i < 3; ++i) {
+        const QRect cell = CellRect(panel, i);
+        const QRect mark = StateMarkRect(items.Items(i), cell);
+        QVERIFY(cell.contains(mark));
+        const QColor wanted = StateMarkColor(expected[i]);
+        int matching = 0;
+        for (int y = mark.top(); y <= mark.bottom(); ++y) {
+            for (int x = mark.left(); x <= mark.right(); ++x) {
+                const QColor got(shown.pixel(x, y));
+                if (std::abs(got.red() - wanted.red()) < 40 &&
+                    std::abs(got.green() - wanted.green()) < 40 &&
+                    std::abs(got.blue() - wanted.blue()) < 40)
+                    ++matching;
+            }
+        }
+        QVERIFY2(matching > mark.width() * mark.height() / 4,
+                 qPrintable(QStringLiteral("cell %1: %2 pixels").arg(i).arg(matching)));
+        // The strip at the bottom is dark behind light letters.
+        const QRect strip(cell.left(), cell.bottom() + 1 - kNameStripHeight, cell.width(),
+                          kNameStripHeight);
+        int light = 0;
+        for (int x = strip.left(); x <= strip.right(); ++x) {
+            for (int y = strip.top(); y <= strip.bottom(); ++y)
+                light += qGray(shown.pixel(x, y)) > 200 ? 1 : 0;
+        }
+        QVERIFY2(light > 20, qPrintable(QString::number(light)));
+    }
+
+    // The tooltip of the failed cell names the file and says why.
+    const QPoint inFailed = CellRect(panel, 1).center();
+    QHelpEvent help(QEvent::ToolTip, inFailed, panel.mapToGlobal(inFailed));
+    QCoreApplication::sendEvent(&panel, &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QVERIFY2(QToolTip::text().startsWith(QLatin1String("fail.avi\n")),
+             qPrintable(QToolTip::text()));
+    QVERIFY2(QToolTip::text().endsWith(QLatin1String("Not converted: av: the source is broken")),
+             qPrintable(QToolTip::text()));
+    QVERIFY2(QToolTip::text().contains(QLatin1String("6 bytes")), qPrintable(QToolTip::text()));
+}
+
+void TestMainFormJob::desktopIsToldWhenTheWindowIsNotActive()
+{
+    addToList({"clip.avi"});
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    pressGo();
+    waitForJobEnd();
+    QCOMPARE(m_desktop->notifications, QStringList());
+
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+    QVERIFY(!m_form->isActiveWindow());
+    pressGo();
+    waitForJobEnd();
+    QCOMPARE(m_desktop->notifications,
+             QStringList{"Kestrom Tovenar: PSP video file generation completed."});
 }
 
 void TestMainFormJob::addMakesThumbnails()

@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include "FakeDesktopServices.h"
+#include "PaintRecorder.h"
 #include "ScreenContents.h"
 #include "TestFiles.h"
 #include "TestWorkFolder.h"
@@ -222,17 +223,18 @@ void TestMainFormWithAv::goConvertsEveryVideoWithTheChosenSettings()
     QVERIFY(!QDir(output).exists());
     controls().edtOutputPath->setText(output);
 
-    QSignalSpy steps(&m_form->tmrProgress(), &QTimer::timeout);
+    PaintRecorder barPaints(controls().FlatProgressBar1);
     Click(controls().pnl3_btnGo);
     QVERIFY(IsConverting);
     QVERIFY(controls().FlatProgressBar1->isVisible());
-    QVERIFY(m_form->tmrProgress().isActive());
+    QVERIFY(controls().btnStop->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!IsConverting && TVideo2H264Thread::Running() == nullptr, 120000);
 
-    // The window kept running while the encoder worked.
-    QVERIFY(steps.count() > 0);
+    // The window kept running while the encoder worked, and the bar ended full.
+    QVERIFY(barPaints.Painted.size() > 1);
+    QCOMPARE(controls().FlatProgressBar1->Position(), 100);
     QVERIFY(!controls().FlatProgressBar1->isVisible());
-    QVERIFY(!m_form->tmrProgress().isActive());
+    QVERIFY(!controls().btnStop->isVisible());
     QCOMPARE(controls().sb_status->text(), "PSP video file generation completed.");
     QCOMPARE(m_desktop->boxes.size(), 2);
     QCOMPARE(m_desktop->boxes[0].caption, "Information");
