@@ -4,17 +4,39 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+// A rectangle with its corners cut off: straight edges only, so that the drawing at 2x
+// halves into the drawing at 1x exactly, which rounded corners this small do not.
+QPainterPath Chamfered(const QRectF& r, qreal cut)
+{
+    QPainterPath path;
+    path.moveTo(r.left() + cut, r.top());
+    path.lineTo(r.right() - cut, r.top());
+    path.lineTo(r.right(), r.top() + cut);
+    path.lineTo(r.right(), r.bottom() - cut);
+    path.lineTo(r.right() - cut, r.bottom());
+    path.lineTo(r.left() + cut, r.bottom());
+    path.lineTo(r.left(), r.bottom() - cut);
+    path.lineTo(r.left(), r.top() + cut);
+    path.closeSubpath();
+    return path;
+}
+
+} // namespace
 
 void PaintStopButton(QPainter& painter, bool hover, QSizeF size)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF r(0.5, 0.5, size.width() - 1, size.height() - 2);
-    const qreal radius = 4;
+    const qreal cut = 2;
     // The same dark seat and gloss as the command bars, so it reads as one of them.
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0, 0, 0, 110));
-    painter.drawRoundedRect(r.adjusted(-0.5, 0.5, 0.5, 1.0), radius + 0.5, radius + 0.5);
+    painter.drawPath(Chamfered(r.adjusted(-0.5, 0.5, 0.5, 1.0), cut));
 
     QLinearGradient fill(r.topLeft(), r.bottomLeft());
     const int lift = hover ? 14 : 0;
@@ -25,21 +47,24 @@ void PaintStopButton(QPainter& painter, bool hover, QSizeF size)
     fill.setColorAt(0.48, tone(0xf6, 0xb6, 0xd4));
     fill.setColorAt(0.52, tone(0xeb, 0x93, 0xbf));
     fill.setColorAt(1.0, tone(0xf3, 0xad, 0xcf));
+    // The rim and the light line under it are fills, not strokes: a one-pixel pen is drawn
+    // by another rasterizer than a two-pixel one, and the two densities would differ.
+    const QRectF outer = r.adjusted(-0.5, -0.5, 0.5, 0.5);
+    painter.setBrush(QColor(0x86, 0x22, 0x56));
+    painter.drawPath(Chamfered(outer, cut + 0.5));
     painter.setBrush(fill);
-    painter.setPen(QPen(QColor(0x86, 0x22, 0x56), 1));
-    painter.drawRoundedRect(r, radius, radius);
-    painter.setPen(QPen(QColor(255, 255, 255, 190), 1));
-    painter.drawLine(QPointF(r.left() + radius, r.top() + 1),
-                     QPointF(r.right() - radius, r.top() + 1));
+    painter.drawPath(Chamfered(outer.adjusted(1, 1, -1, -1), cut));
+    painter.fillRect(
+        QRectF(outer.left() + cut + 1, outer.top() + 1, outer.width() - 2 * cut - 2, 1),
+        QColor(255, 255, 255, 190));
 
     // The stop sign, centred, with the light shadow the bars' labels have.
     const QColor ink = hover ? ArtKit::kHoverGreen : ArtKit::kInk;
-    const qreal side = qRound(size.width() * 0.42);
-    const QRectF sign(r.center().x() - side / 2, r.center().y() - side / 2, side, side);
+    const qreal side = 8;
+    const QRectF sign(qRound(r.center().x() - side / 2), qRound(r.center().y() - side / 2), side,
+                      side);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(255, 255, 255, 140));
-    painter.drawRoundedRect(sign.translated(0, 1), 1.2, 1.2);
-    painter.setBrush(ink);
-    painter.drawRoundedRect(sign, 1.2, 1.2);
+    painter.fillRect(sign.translated(0, 1), QColor(255, 255, 255, 140));
+    painter.fillRect(sign, ink);
     painter.restore();
 }

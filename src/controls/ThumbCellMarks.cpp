@@ -167,7 +167,9 @@ void DrawCellMarks(QPainter& painter, const TThumbItem& item, const QRect& cell)
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     if (item.State() == TItemState::MakingPicture)
         PaintMakingPicture(painter, cell);
-    PaintNameStrip(painter, item, cell);
+    // An item without a file has no name to show.
+    if (!item.FileName().isEmpty())
+        PaintNameStrip(painter, item, cell);
     const QRect mark = StateMarkRect(item, cell);
     if (!mark.isEmpty()) {
         // Half-pixel edges keep the rim on whole pixels at 1x.

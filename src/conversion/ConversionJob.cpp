@@ -187,7 +187,7 @@ ConversionOutcome ConversionJob::Convert(const QString& source, const QString& o
     outcome.Output = OutputFilePath(outputFolder, source);
     m_progress.StartFile(m_current, outcome.Output, m_clock.elapsed());
     frontEnd.ShowProgress(m_progress.Progress());
-    frontEnd.ShowStatus(ProgressStatusText(m_progress.Progress()));
+    frontEnd.ShowStatus(QString::fromLatin1(kGeneratingText).arg(outcome.Output));
     if (IsStopped())
         return outcome;
     if (SameFile(source, outcome.Output)) {

@@ -1,4 +1,5 @@
 #include "PhotoThumbPanel.h"
+#include "ThumbCellMarks.h"
 
 #include <QApplication>
 #include <QFile>
@@ -253,7 +254,10 @@ void TestPhotoThumbPanel::cellsOfTheMainWindowInstance()
     const QImage image = shown(*panel);
     const QRect cell(topLeft, QSize(110, 90));
     QCOMPARE(image.pixelColor(cell.topLeft()), itemColour(index));
-    QCOMPARE(image.pixelColor(cell.bottomRight()), itemColour(index));
+    // The picture reaches down to the strip with the file name, which darkens the cell's foot.
+    const QPoint aboveStrip = cell.bottomRight() - QPoint(0, kNameStripHeight);
+    QCOMPARE(image.pixelColor(aboveStrip), itemColour(index));
+    QVERIFY(qGray(image.pixel(cell.bottomRight())) < qGray(itemColour(index).rgb()) / 2);
     QCOMPARE(image.pixelColor(cell.topLeft() - QPoint(1, 1)), kGrey);
     QCOMPARE(image.pixelColor(cell.bottomRight() + QPoint(1, 1)), kGrey);
 }
@@ -431,7 +435,8 @@ void TestPhotoThumbPanel::emptyPictureLeavesCellGrey()
     panel->DrawThumbs();
 
     const QImage image = shown(*panel);
-    QCOMPARE(pixelsOfColour(image.copy(120, 5, 110, 90), kGrey), 110 * 90);
+    QCOMPARE(pixelsOfColour(image.copy(120, 5, 110, 90 - kNameStripHeight), kGrey),
+             110 * (90 - kNameStripHeight));
     QCOMPARE(image.pixelColor(235, 5), itemColour(2));
 }
 
@@ -457,10 +462,10 @@ void TestPhotoThumbPanel::redrawShowsChangedPicturesAndCells()
     panel->DrawThumbs();
     image = shown(*panel);
     QCOMPARE(image.pixelColor(5, 5), QColor(Qt::darkGreen));
-    QCOMPARE(image.pixelColor(54, 94), QColor(Qt::darkGreen));
+    QCOMPARE(image.pixelColor(54, 94 - kNameStripHeight), QColor(Qt::darkGreen));
     QCOMPARE(image.pixelColor(55, 5), kGrey);
     QCOMPARE(image.pixelColor(60, 5), QColor(Qt::darkCyan));
-    QCOMPARE(image.pixelColor(109, 94), QColor(Qt::darkCyan));
+    QCOMPARE(image.pixelColor(109, 94 - kNameStripHeight), QColor(Qt::darkCyan));
     QCOMPARE(image.pixelColor(110, 5), kGrey);
 }
 
@@ -495,7 +500,7 @@ void TestPhotoThumbPanel::selectionFrame()
     }
     QCOMPARE(image.pixelColor(117, 50), kGrey);
     QCOMPARE(image.pixelColor(120, 50), itemColour(1));
-    QCOMPARE(image.pixelColor(229, 94), itemColour(1));
+    QCOMPARE(image.pixelColor(229, 94 - kNameStripHeight), itemColour(1));
     QCOMPARE(image.pixelColor(232, 50), kGrey);
 }
 

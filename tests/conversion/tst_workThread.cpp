@@ -124,7 +124,7 @@ void TestWorkThread::threeFilesRunInListOrder()
     QVERIFY(StandInEncoder::RanOneAfterAnother());
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(runs[i].Folder, WorkFolder.chopped(1));
-        QCOMPARE(runs[i].Arguments.value(1), files[i]);
+        QCOMPARE(runs[i].Arguments.value(2), files[i]);
         QVERIFY(runs[i].Ended);
     }
     QCOMPARE(readAll(out + "a.b.mp4"), "converted " + files[1].toUtf8() + "\n");
@@ -196,23 +196,41 @@ void TestWorkThread::argumentsFollowTheSettings()
 
     const QList<StandInEncoder::Run> runs = StandInEncoder::Runs();
     QCOMPARE(runs.size(), 1);
-    QCOMPARE(runs[0].Arguments, QStringList({"-i",        m_sources + "My Clip.avi",
-                                             "-bitexact", "-vcodec",
-                                             "xvid",      "-g",
-                                             "300",       "-4mv",
-                                             "-s",        values[0],
-                                             "-r",        values[1],
-                                             "-b",        values[2],
-                                             "-acodec",   "aac",
-                                             "-aspect",   values[3],
-                                             "-ac",       values[4],
-                                             "-ab",       values[5],
-                                             "-ar",       values[6],
-                                             "-title",    values[7],
-                                             "-vol",      values[8],
-                                             "-f",        "psp",
-                                             "-muxvb",    "768",
-                                             "-vstats",   m_output + "/My Clip.mp4"}));
+    QCOMPARE(runs[0].Arguments, QStringList({"-progress",
+                                             "-i",
+                                             m_sources + "My Clip.avi",
+                                             "-bitexact",
+                                             "-vcodec",
+                                             "xvid",
+                                             "-g",
+                                             "300",
+                                             "-4mv",
+                                             "-s",
+                                             values[0],
+                                             "-r",
+                                             values[1],
+                                             "-b",
+                                             values[2],
+                                             "-acodec",
+                                             "aac",
+                                             "-aspect",
+                                             values[3],
+                                             "-ac",
+                                             values[4],
+                                             "-ab",
+                                             values[5],
+                                             "-ar",
+                                             values[6],
+                                             "-title",
+                                             values[7],
+                                             "-vol",
+                                             values[8],
+                                             "-f",
+                                             "psp",
+                                             "-muxvb",
+                                             "768",
+                                             "-vstats",
+                                             m_output + "/My Clip.mp4"}));
 }
 
 void TestWorkThread::indexOutsideItsListCountsAsDefault()
@@ -401,7 +419,7 @@ void TestWorkThread::recordChangesDoNotReachRunningJob()
     m_info.FileList = std::make_unique<QStringList>(QStringList{Source("other.avi")});
     m_info.Resolution = QStringLiteral("176x120");
     QTRY_COMPARE_WITH_TIMEOUT(StandInEncoder::Runs().size(), 1, 10000);
-    QCOMPARE(StandInEncoder::Runs()[0].Arguments.value(9), QStringLiteral("320x240"));
+    QCOMPARE(StandInEncoder::Runs()[0].Arguments.value(10), QStringLiteral("320x240"));
     TVideo2H264Thread::StopAndWait();
     QCOMPARE(StandInEncoder::Runs().size(), 1);
 }

@@ -21,6 +21,7 @@
 #include "ScreenContents.h"
 #include "TestFiles.h"
 #include "TestWorkFolder.h"
+#include "ThumbCellMarks.h"
 
 #include <memory>
 
@@ -188,12 +189,14 @@ void TestMainFormWithAv::soundFileGetsGreyCellWithoutError()
     QVERIFY(items.Items(2).Bitmap().isNull());
     QCOMPARE(controls().PhotoThumbPanel1->SelectedIndex(), 0);
 
-    // On screen the sound files' cells are plain grey, the video's is not.
+    // On screen the sound files' cells are plain grey above the strip with their names, the
+    // video's is not.
     const QImage shown = ScreenContents::Shown(controls().PhotoThumbPanel1);
     const QSet<QRgb> grey{QColor(216, 216, 216).rgb()};
-    QCOMPARE(Colours(shown.copy(5, 5, 110, 90)), grey);
-    QVERIFY(Colours(shown.copy(120, 5, 110, 90)).size() > 50);
-    QCOMPARE(Colours(shown.copy(235, 5, 110, 90)), grey);
+    const int picture = 90 - kNameStripHeight;
+    QCOMPARE(Colours(shown.copy(5, 5, 110, picture)), grey);
+    QVERIFY(Colours(shown.copy(120, 5, 110, picture)).size() > 50);
+    QCOMPARE(Colours(shown.copy(235, 5, 110, picture)), grey);
 }
 
 void TestMainFormWithAv::goConvertsEveryVideoWithTheChosenSettings()
