@@ -3,8 +3,12 @@
 #include "ConversionFrontEnd.h"
 #include "EncoderCommands.h"
 #include "SourceDurationProbe.h"
+#include "StickOutput.h"
+#include "StickPlan.h"
 #include "StoppedReport.h"
 #include "WorkFolder.h"
+
+#include "AvTemporaryNames.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,6 +16,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -58,15 +63,25 @@ bool SameFile(const QString& a, const QString& b)
 }
 
 // A run that failed or was stopped may have left part of a file: at the output
-// path itself, or under the encoder's hidden temporary name beside it when the
-// encoder was killed before it could remove that.
+// path itself, or under the encoder's hidden temporary names beside it (a file, or a
+// folder of pictures) when the encoder was killed before it could remove them. Only
+// the names of that run of the encoder are touched.
 void RemoveHalfWrittenOutput(const QString& output, const FileState& before, qint64 encoderId)
 {
     if (!(FileState::Of(output) == before))
         QFile::remove(output);
-    if (encoderId > 0) {
-        const QFileInfo info(output);
-        QFile::remove(info.path() + QStringLiteral("/.av-%1-").arg(encoderId) + info.fileName());
+    if (encoderId <= 0)
+        return;
+    const QDir folder = QFileInfo(output).dir();
+    const QString pattern =
+        QString::fromStdString(AvTemporaryNames::RunPrefix(encoderId)) + QLatin1Char('*');
+    const QFileInfoList left = folder.entryInfoList(
+        {pattern}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : left) {
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.filePath()).removeRecursively();
+        else
+            QFile::remove(entry.filePath());
     }
 }
 
@@ -96,6 +111,10 @@ QString ReportHeadline(const std::vector<ConversionOutcome>& outcomes)
 QString ReportText(const std::vector<ConversionOutcome>& outcomes)
 {
     QStringList lines{ReportHeadline(outcomes)};
+    for (const ConversionOutcome& outcome : outcomes) {
+        if (outcome.Converted && outcome.OnMemoryStick)
+            lines << StickReportLine(outcome.Output, outcome.Source);
+    }
     for (const ConversionOutcome& outcome : outcomes) {
         if (!outcome.Converted)
             lines << outcome.Source + QLatin1String(": ") + outcome.Reason;
@@ -141,12 +160,22 @@ void ConversionJob::Run(IConversionFrontEnd& frontEnd)
     m_clock.start();
     const QString outputFolder = PrepareOutputFolder();
     frontEnd.ShowStatus(QString::fromLatin1(kJobStartedText));
+    // A Memory Stick's root takes the videos where the PSP looks, if they fit.
+    std::unique_ptr<StickOutput> stick;
+    if (!outputFolder.isEmpty() && StickOutput::Applies(outputFolder)) {
+        stick = std::make_unique<StickOutput>(outputFolder);
+        if (!PlanStick(*stick, frontEnd))
+            return;
+    }
     const TSourceDurationProbe durations(m_files, m_progress);
 
     for (m_current = 0; m_current < m_files.size() && !IsStoppedByUser(); ++m_current) {
         if (IsStopped())
             return;
-        ConversionOutcome outcome = Convert(m_files.at(m_current), outputFolder, frontEnd);
+        const qsizetype i = m_current;
+        const QString& source = m_files[i];
+        ConversionOutcome outcome = Convert(source, outputFolder, frontEnd, stick.get(),
+                                            stick ? stick->Output(i) : QString());
         // A stopped run has no outcome worth telling: nobody is listening any more.
         if (IsStopped())
             return;
@@ -156,7 +185,19 @@ void ConversionJob::Run(IConversionFrontEnd& frontEnd)
             break;
         }
         Finished(m_current, outcome, frontEnd);
+        const bool stickFull = outcome.Reason == QLatin1String(kStickFullReason);
         m_outcomes.push_back(std::move(outcome));
+        // Every video after it would fail the same way: the report says which are there.
+        if (stickFull) {
+            for (qsizetype skipped = i + 1; skipped < m_files.size(); ++skipped) {
+                ConversionOutcome notStarted;
+                notStarted.Source = m_files[skipped];
+                notStarted.Reason = QString::fromLatin1(kStickFullSkippedReason);
+                Finished(int(skipped), notStarted, frontEnd);
+                m_outcomes.push_back(std::move(notStarted));
+            }
+            break;
+        }
     }
     m_progress.FinishJob(IsStoppedByUser());
     frontEnd.ShowProgress(m_progress.Progress());
@@ -175,8 +216,24 @@ void ConversionJob::Run(IConversionFrontEnd& frontEnd)
         frontEnd.OpenDestination();
 }
 
+bool ConversionJob::PlanStick(StickOutput& stick, IConversionFrontEnd& frontEnd)
+{
+    if (stick.Plan(m_files, m_settings.VideoBitRate, m_settings.AudioBitRate, m_control) &&
+        stick.MakeVideoFolder())
+        return true;
+    if (IsStopped())
+        return false;
+    const QString refusal =
+        stick.Refusal().isEmpty() ? QString::fromLatin1(kNoVideoFolderReason) : stick.Refusal();
+    frontEnd.ShowStatus(refusal);
+    if (!IsStopped())
+        frontEnd.ShowInfoBox(refusal);
+    return false;
+}
+
 ConversionOutcome ConversionJob::Convert(const QString& source, const QString& outputFolder,
-                                         IConversionFrontEnd& frontEnd)
+                                         IConversionFrontEnd& frontEnd, const StickOutput* stick,
+                                         const QString& stickOutput)
 {
     ConversionOutcome outcome;
     outcome.Source = source;
@@ -184,7 +241,8 @@ ConversionOutcome ConversionJob::Convert(const QString& source, const QString& o
         outcome.Reason = QString::fromLatin1(kNoOutputFolderReason);
         return outcome;
     }
-    outcome.Output = OutputFilePath(outputFolder, source);
+    outcome.Output = stick ? stickOutput : OutputFilePath(outputFolder, source);
+    outcome.OnMemoryStick = stick != nullptr;
     m_progress.StartFile(m_current, outcome.Output, m_clock.elapsed());
     frontEnd.ShowProgress(m_progress.Progress());
     frontEnd.ShowStatus(QString::fromLatin1(kGeneratingText).arg(outcome.Output));
@@ -222,7 +280,18 @@ ConversionOutcome ConversionJob::Convert(const QString& source, const QString& o
         else
             outcome.Reason = QString::fromLatin1(kNoOutputReason);
     } else if (status != kProcessStopped) {
-        outcome.Reason = FailureReason(status, m_logFileName);
+        outcome.Reason = stick && stick->IsFull(m_logFileName)
+                             ? QString::fromLatin1(kStickFullReason)
+                             : FailureReason(status, m_logFileName);
+    }
+    if (outcome.Converted && stick) {
+        // Only a video whose picture is beside it and all of it on the device counts as there.
+        outcome.Reason = stick->Finish(source, outcome.Output, m_control);
+        outcome.Converted = outcome.Reason.isEmpty();
+        if (!outcome.Converted)
+            outcome.Warnings.clear();
+        if (IsStopped())
+            return outcome;
     }
     if (!outcome.Converted)
         RemoveHalfWrittenOutput(outcome.Output, before,

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
 #include "MediaTools.h"
 
 #include "RecordingFrontEnd.h"
@@ -38,6 +40,7 @@ private slots:
     void jobWritesPspFile();
     void stopEndsEncoderAndLeavesNoFile();
     void progressComesTwiceASecondAndEndsFull();
+    void killedEncoderLeavesNoFileAndNothingRunning();
 
 private:
     QString Clip(const QString& name, int seconds)
@@ -224,6 +227,46 @@ void TestConversionWithAv::progressComesTwiceASecondAndEndsFull()
     QCOMPARE(last.Percent(), 100);
     QCOMPARE(last.Files[0].State, TFileProgressState::Converted);
     QCOMPARE(last.Files[0].Percent, 100);
+}
+
+void TestConversionWithAv::killedEncoderLeavesNoFileAndNothingRunning()
+{
+    TConversionChoices choices;
+    choices.OutputFolder = m_output;
+    // Long enough that FFmpeg alone would go on for a good while after the kill.
+    choices.Files = {Clip("long.avi", 300)};
+    choices.ResolutionIndex = 8;
+    TWorkThreadInfo info;
+    FillWorkThreadInfo(info, choices);
+    RecordingFrontEnd frontEnd;
+    new TVideo2H264Thread(info, frontEnd);
+
+    // Once FFmpeg writes, the encoder is killed outright: it cannot clean up itself.
+    QTRY_VERIFY_WITH_TIMEOUT(!QDir(m_output).entryList(QDir::Files | QDir::Hidden).isEmpty(),
+                             30000);
+    QStringList encoders;
+    for (const QString& pid : ProcessesNaming(m_output)) {
+        QFile name("/proc/" + pid + "/comm");
+        if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == kEncoderFileName)
+            encoders << pid;
+    }
+    QCOMPARE(encoders.size(), 1);
+    // The job may be looking at the source's length with ffprobe at the same time.
+    QStringList ffmpeg;
+    for (const QString& pid : ProcessesNaming(m_sources)) {
+        QFile name("/proc/" + pid + "/comm");
+        if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "ffmpeg")
+            ffmpeg << pid;
+    }
+    QCOMPARE(ffmpeg.size(), 1);
+    QCOMPARE(::kill(encoders[0].toInt(), SIGKILL), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(frontEnd.HasEnded(), 30000);
+    TVideo2H264Thread::StopAndWait();
+
+    // Neither FFmpeg nor a hidden file of that run is left.
+    QTRY_COMPARE_WITH_TIMEOUT(ProcessesNaming(m_sources), QStringList(), 2000);
+    QCOMPARE(QDir(m_output).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestConversionWithAv)
