@@ -146,6 +146,7 @@ void ConversionJob::Run(IConversionFrontEnd& frontEnd)
         if (IsStopped())
             return;
         m_outcomes.push_back(std::move(outcome));
+        frontEnd.FileEnded(m_outcomes.back());
     }
 
     frontEnd.ShowStatus(ReportHeadline(m_outcomes));
@@ -170,6 +171,7 @@ ConversionOutcome ConversionJob::Convert(const QString& source, const QString& o
     }
     outcome.Output = OutputFilePath(outputFolder, source);
     frontEnd.ShowStatus(QString::fromLatin1(kGeneratingText).arg(outcome.Output));
+    frontEnd.FileStarted(source, outcome.Output);
     if (IsStopped())
         return outcome;
     if (SameFile(source, outcome.Output)) {

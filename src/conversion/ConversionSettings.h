@@ -69,6 +69,10 @@ inline constexpr int kDefaultSampleRateIndex = 2;
 inline constexpr int kDefaultChannelsIndex = 1;
 inline constexpr int kDefaultVolumeIndex = 1;
 
+// The output folder the window offers at the start, and the command line's
+// default: "My_PSP" in the user's home folder, ending in "/".
+QString DefaultOutputFolder();
+
 // What the user chose on the output settings page, as the window reads it.
 struct TConversionChoices
 {
