@@ -104,7 +104,9 @@ int RunConvertCommand(const TCommandLine& command)
     FillWorkThreadInfo(info, choices);
     ConversionJob job(info);
 
-    TProgressLines lines(WriteToStandardError, ::isatty(STDERR_FILENO) == 1, command.Quiet,
+    // A terminal that cannot clear a line gets the plain lines.
+    const bool terminal = ::isatty(STDERR_FILENO) == 1 && qgetenv("TERM") != "dumb";
+    TProgressLines lines(WriteToStandardError, terminal, command.Quiet,
                          static_cast<int>(files.size()));
     TTerminalFrontEnd frontEnd(lines);
 
