@@ -138,12 +138,17 @@ int RunConvertCommand(const TCommandLine& command)
                         ReportText(outcomes) + QLatin1Char('\n'));
         return 128 + stopSignal;
     }
-    if (!command.Quiet)
-        lines.Write(ReportText(outcomes) + QLatin1Char('\n'));
+    // The job's own report, as the window shows it; or why it did not begin
+    // (a Memory Stick without room), which even --quiet tells.
+    const bool everyFileHandled = outcomes.size() == static_cast<size_t>(files.size());
+    const QString report = frontEnd.BoxTexts().isEmpty()
+                               ? ReportText(outcomes)
+                               : frontEnd.BoxTexts().join(QLatin1Char('\n'));
+    if (!command.Quiet || !everyFileHandled)
+        lines.Write(report + QLatin1Char('\n'));
     const bool allConverted = std::all_of(outcomes.cbegin(), outcomes.cend(),
                                           [](const ConversionOutcome& o) { return o.Converted; });
-    return allConverted && outcomes.size() == static_cast<size_t>(files.size()) ? kExitAllConverted
-                                                                                : kExitSomeFailed;
+    return allConverted && everyFileHandled ? kExitAllConverted : kExitSomeFailed;
 }
 
 namespace {

@@ -14,3 +14,9 @@ void TTerminalFrontEnd::FileEnded(const ConversionOutcome& outcome)
     QMetaObject::invokeMethod(
         this, [this, outcome] { m_lines.Ended(outcome); }, Qt::QueuedConnection);
 }
+
+void TTerminalFrontEnd::ShowInfoBox(const QString& text)
+{
+    QMetaObject::invokeMethod(
+        this, [this, text] { m_boxTexts << text; }, Qt::QueuedConnection);
+}

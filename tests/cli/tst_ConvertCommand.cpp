@@ -32,6 +32,7 @@ private slots:
     void signalStopsTheEncoder_data();
     void signalStopsTheEncoder();
     void quietKeepsOnlyFailures();
+    void memoryStickGetsThePspsNames();
     void helpAndVersion();
 
 private:
@@ -287,6 +288,31 @@ void TestConvertCommand::quietKeepsOnlyFailures()
     const QStringList lines = quietBad.Errors.split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines[0].startsWith("[1/1] missing.avi: not converted: "), qPrintable(lines[0]));
+}
+
+void TestConvertCommand::memoryStickGetsThePspsNames()
+{
+    // What a PSP leaves on its Memory Stick.
+    const QString stick = m_root + "/stick";
+    QVERIFY(QDir().mkpath(stick + "/PSP"));
+    QFile mark(stick + "/MEMSTICK.IND");
+    QVERIFY(mark.open(QIODevice::WriteOnly));
+    mark.close();
+    Clip(m_sources + "Holiday.avi", 1);
+    Clip(m_sources + "Beach.mov", 1);
+
+    const Result result = Run({"--convert", "--output", stick, m_sources});
+    QCOMPARE(result.Status, 0);
+    QCOMPARE(FilesUnder(stick + "/MP_ROOT"),
+             QStringList({"100MNV01/M4V00001.MP4", "100MNV01/M4V00001.THM", "100MNV01/M4V00002.MP4",
+                          "100MNV01/M4V00002.THM"}));
+    VerifyPspFile(stick + "/MP_ROOT/100MNV01/M4V00001.MP4");
+    // The lines and the report say which video got which name.
+    QVERIFY2(result.Errors.contains("[1/2] Beach.mov: converted to " + stick +
+                                    "/MP_ROOT/100MNV01/M4V00001.MP4"),
+             qPrintable(result.Errors));
+    QVERIFY2(result.Errors.contains("M4V00002.MP4") && result.Errors.contains("Holiday.avi"),
+             qPrintable(result.Errors));
 }
 
 void TestConvertCommand::helpAndVersion()
