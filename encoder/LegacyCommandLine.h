@@ -35,6 +35,7 @@ struct LegacyRequest
     std::optional<int> audioKbps;
     std::optional<std::string> aspect;
     std::optional<int> channels;
+    // Hz; sameRateAsSource asks for the source's own rate.
     std::optional<int> sampleRate;
     std::optional<std::string> title;
     std::optional<int> volumePercent;
@@ -43,6 +44,9 @@ struct LegacyRequest
     // Not of the old encoder: report how far the conversion is (see ProgressReport).
     bool reportProgress = false;
 };
+
+// The sample rate "-ar 0": the source's own rate where the PSP film may keep it.
+inline constexpr int sameRateAsSource = 0;
 
 // Reads the arguments that follow the program name. Throws UsageError with a one-line
 // message naming the problem.

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+struct ConversionOutcome;
+
 // What a conversion job needs from whoever shows it to the user. The main
 // window implements it; a job run on a worker thread calls it on the UI thread
 // (see TVideo2H264Thread), so an implementation may use widgets freely.
@@ -24,4 +26,13 @@ public:
     // not wait for it: it goes on converting, and a newer picture may take the place of one
     // not shown yet. Each picture holds the whole state, so none is missed.
     virtual void ShowProgress(const TJobProgress& progress) { Q_UNUSED(progress); }
+    // The job calls these two on the thread it runs on; the window's worker does
+    // not pass them on. A file's conversion begins (the output name is decided)...
+    virtual void FileStarted(const QString& source, const QString& output)
+    {
+        Q_UNUSED(source);
+        Q_UNUSED(output);
+    }
+    // ...and has ended, converted or not; not called for a file whose run was stopped.
+    virtual void FileEnded(const ConversionOutcome& outcome) { Q_UNUSED(outcome); }
 };

@@ -187,6 +187,7 @@ void ConversionJob::Run(IConversionFrontEnd& frontEnd)
         Finished(m_current, outcome, frontEnd);
         const bool stickFull = outcome.Reason == QLatin1String(kStickFullReason);
         m_outcomes.push_back(std::move(outcome));
+        frontEnd.FileEnded(m_outcomes.back());
         // Every video after it would fail the same way: the report says which are there.
         if (stickFull) {
             for (qsizetype skipped = i + 1; skipped < m_files.size(); ++skipped) {
@@ -195,6 +196,7 @@ void ConversionJob::Run(IConversionFrontEnd& frontEnd)
                 notStarted.Reason = QString::fromLatin1(kStickFullSkippedReason);
                 Finished(int(skipped), notStarted, frontEnd);
                 m_outcomes.push_back(std::move(notStarted));
+                frontEnd.FileEnded(m_outcomes.back());
             }
             break;
         }
@@ -246,6 +248,7 @@ ConversionOutcome ConversionJob::Convert(const QString& source, const QString& o
     m_progress.StartFile(m_current, outcome.Output, m_clock.elapsed());
     frontEnd.ShowProgress(m_progress.Progress());
     frontEnd.ShowStatus(QString::fromLatin1(kGeneratingText).arg(outcome.Output));
+    frontEnd.FileStarted(source, outcome.Output);
     if (IsStopped())
         return outcome;
     if (SameFile(source, outcome.Output)) {
