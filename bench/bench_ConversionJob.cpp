@@ -7,6 +7,9 @@
 //   cmake --build build -j2 --target bench_ConversionJob
 //
 // The clips are made once in $XDG_CACHE_HOME/tovenar-bench (default ~/.cache/tovenar-bench).
+// The program's job runs with its progress report on (av -progress, the sources' durations
+// found alongside, a status line made of every picture); the counter progress_pictures says
+// how many pictures a front end got.
 // Compare the medians: program job / direct FFmpeg; the goal is at most 1.05. The counter
 // children_cpu_s (processor time of the encoder processes) is steadier on a busy machine.
 // Repetitions interleaved at random spread the machine's other load over both:
@@ -51,10 +54,18 @@ double ChildrenCpuSeconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// Only the answer matters: No, so that no file browser opens.
+// Only the answer matters: No, so that no file browser opens. The job's progress is taken
+// and turned into the status line as a front end does, so that its cost is counted.
 class SilentFrontEnd : public IConversionFrontEnd
 {
 public:
+    void ShowProgress(const TJobProgress& progress) override
+    {
+        ++Pictures;
+        LastStatus = ProgressStatusText(progress);
+    }
+    int Pictures = 0;
+    QString LastStatus;
     void ShowStatus(const QString&) override {}
     void ShowInfoBox(const QString& text) override { LastReport = text; }
     bool AskOpenDestination(const QString&) override { return false; }
@@ -170,6 +181,7 @@ void BM_ProgramJob(benchmark::State& state)
 {
     Setup& setup = TheSetup();
     const double cpuBefore = ChildrenCpuSeconds();
+    int pictures = 0;
     for (auto _ : state) {
         ConversionJob job(setup.Info);
         SilentFrontEnd frontEnd;
@@ -178,8 +190,10 @@ void BM_ProgramJob(benchmark::State& state)
             state.SkipWithError(qPrintable(frontEnd.LastReport));
             return;
         }
+        pictures += frontEnd.Pictures;
     }
     state.counters["children_cpu_s"] = ChildrenCpuSeconds() - cpuBefore;
+    state.counters["progress_pictures"] = pictures;
 }
 BENCHMARK(BM_ProgramJob)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
