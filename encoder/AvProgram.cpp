@@ -435,7 +435,7 @@ private:
     int finish()
     {
         if (!m_output.hasContent())
-            return report("ffmpeg wrote no output");
+            return report("nothing was converted: FFmpeg wrote no picture of " + m_request.input);
         // A stop asked for now still leaves nothing behind.
         throwIfStopRequested();
         if (m_output.wouldReplace(m_input))
