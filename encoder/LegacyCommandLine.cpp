@@ -16,6 +16,7 @@ enum class ValueKind
     Name,
     Count,
     Level,
+    SampleRate,
     Rate,
     Size,
     Aspect,
@@ -128,6 +129,11 @@ std::string checkedValue(const LegacyOption& option, const std::string& value)
         if (!wholeNumber(value))
             throw UsageError(name + " needs a whole number, not " + quoted(value));
         return value;
+    case ValueKind::SampleRate:
+        if (!wholeNumber(value))
+            throw UsageError(name + " needs a rate in Hz, or 0 for the source's own, not " +
+                             quoted(value));
+        return value;
     case ValueKind::Rate:
         if (const auto rate = decimalNumber(value); rate && isAboveZero(*rate)) {
             // FFmpeg dies of a division by zero on a tiny rate and refuses a huge one.
@@ -178,7 +184,7 @@ const std::array<LegacyOption, 21> options{{
     {"-b", ValueKind::Count, &R::videoKbps},
     {"-ab", ValueKind::Count, &R::audioKbps},
     {"-ac", ValueKind::Count, &R::channels},
-    {"-ar", ValueKind::Count, &R::sampleRate},
+    {"-ar", ValueKind::SampleRate, &R::sampleRate},
     {"-muxvb", ValueKind::Count, &R::muxVideoKbps},
     {"-vol", ValueKind::Level, &R::volumePercent},
     {"-r", ValueKind::Rate, &R::frameRate},
