@@ -10,7 +10,7 @@
 #include "FileSystem.h"
 #include "FormLook.h"
 #include "Prerequisites.h"
-#include "Thumbnail.h"
+#include "VideoAdder.h"
 #include "WorkFolder.h"
 #include "about.h"
 #include "workThread.h"
@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWindow>
 
@@ -39,9 +40,13 @@ constexpr int kStatusGap = 8;
 
 // The open dialog's filters; the first is selected when it opens.
 const QStringList kVideoFilters{
-    QStringLiteral("AVI Files (*.avi)"),        QStringLiteral("Mpeg Files (*.mpg)"),
-    QStringLiteral("Mp4 Files (*.mp4)"),        QStringLiteral("3GP Files (*.3gp)"),
-    QStringLiteral("Quick Time Files (*.mov)"), QStringLiteral("Mp3 Files (*.mp3)"),
+    QStringLiteral("All video files (*.avi *.mpg *.mp4 *.3gp *.mov *.mp3)"),
+    QStringLiteral("AVI Files (*.avi)"),
+    QStringLiteral("Mpeg Files (*.mpg)"),
+    QStringLiteral("Mp4 Files (*.mp4)"),
+    QStringLiteral("3GP Files (*.3gp)"),
+    QStringLiteral("Quick Time Files (*.mov)"),
+    QStringLiteral("Mp3 Files (*.mp3)"),
     QStringLiteral("All Files (*.*)")};
 
 // A command that ends with an error for the error box.
@@ -49,16 +54,6 @@ class TCommandError : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
-};
-
-// Changes the pointer to the busy one while a command makes the user wait.
-class TBusyCursor
-{
-public:
-    TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
-    TBusyCursor(const TBusyCursor&) = delete;
-    TBusyCursor& operator=(const TBusyCursor&) = delete;
 };
 
 // The output folder offered at the start: "My_PSP" in the user's home folder.
@@ -82,6 +77,9 @@ TMainForm::TMainForm(TDesktopServices& desktop, QWidget* parent)
     ui->lblAbout->adjustSize();
     ui->edtOutputPath->setText(DefaultOutputFolder());
 
+    FVideoAdder = new TVideoAdder(*ui->PhotoThumbPanel1, this);
+    FDesignedPanelHeight = ui->PhotoThumbPanel1->height();
+
     FProgressTimer = new QTimer(this);
     FProgressTimer->setInterval(100);
 
@@ -94,8 +92,10 @@ TMainForm::TMainForm(TDesktopServices& desktop, QWidget* parent)
 
 TMainForm::~TMainForm()
 {
-    // A job still running is stopped before the work folder and its record go.
+    // A job still running, and the picture being made, are stopped before the work folder
+    // and its record go.
     TVideo2H264Thread::StopAndWait();
+    FVideoAdder->Stop();
     FormDestroy();
 }
 
@@ -384,24 +384,25 @@ void TMainForm::pnl1_btnAddClick()
     // Without FFmpeg no thumbnail can be made: say so before the user picks files.
     if (!CheckMediaTools())
         return;
-    const QStringList names = FDesktop.OpenFileNames(this, kVideoFilters);
+    const QStringList names = FDesktop.OpenFileNames(this, kVideoFilters, FAddFolder);
     if (names.isEmpty())
         return;
+    FAddFolder = QFileInfo(names.constLast()).absolutePath();
+    AddFiles(names);
+}
+
+void TMainForm::AddFiles(const QStringList& files)
+{
+    if (files.isEmpty())
+        return;
+    // The items show at once; their pictures follow from the background.
+    FVideoAdder->Add(files);
+    ui->pnl1_imgBack->hide();
+    ui->pnl1_ScrollBox->show();
     TPhotoThumbPanel& panel = *ui->PhotoThumbPanel1;
-    for (const QString& name : names) {
-        TThumbItem& item = panel.ThumbItems().add();
-        item.SetFileName(name);
-        QDir::setCurrent(WorkFolder);
-        // The encoder grabs the frame 3 seconds in; a source without one gets
-        // an empty picture, which the list shows as a grey cell.
-        const TBusyCursor busy;
-        item.AssignBitmap(MakeThumbnail(name));
-    }
-    if (panel.ThumbItems().count() > 0) {
-        panel.SetSelectedIndex(0);
-        ui->pnl1_imgBack->hide();
-        ui->pnl1_ScrollBox->show();
-    }
+    const QRect last = panel.CellRect(panel.SelectedIndex());
+    ui->pnl1_ScrollBox->ensureVisible(last.center().x() + panel.x(), last.center().y() + panel.y(),
+                                      last.width() / 2 + 5, last.height() / 2 + 5);
 }
 
 void TMainForm::pnl1_btnDeleteClick()
@@ -418,6 +419,9 @@ void TMainForm::pnl1_btnDelAllClick()
 {
     TPhotoThumbPanel& panel = *ui->PhotoThumbPanel1;
     panel.ThumbItems().clear();
+    // The list starts over at the top, so the next item added is in view.
+    panel.resize(panel.width(), FDesignedPanelHeight);
+    ui->pnl1_ScrollBox->verticalScrollBar()->setValue(0);
     panel.DrawThumbs();
 }
 
@@ -466,8 +470,13 @@ void TMainForm::pnl3_btnGoClick()
     TConversionChoices choices;
     choices.OutputFolder = ui->edtOutputPath->text();
     const TThumbItems& items = ui->PhotoThumbPanel1->ThumbItems();
-    for (int i = 0; i < items.count(); ++i)
-        choices.Files << items.Items(i).FileName();
+    for (int i = 0; i < items.count(); ++i) {
+        const TThumbItem& item = items.Items(i);
+        choices.Files << item.FileName();
+        // Known at Add already: the job reports it without running the encoder.
+        if (item.State() == TItemState::Unusable)
+            choices.Refused.insert(item.FileName(), item.StateReason());
+    }
     choices.Title = ui->Edit1->text();
     choices.ResolutionIndex = ui->cmbOutputResolution->currentIndex();
     choices.Aspect = ui->cmbAspect->currentText();
@@ -529,7 +538,8 @@ void TMainForm::JobEnded()
 void TMainForm::closeEvent(QCloseEvent* event)
 {
     // Closing never waits for the job: its encoder is stopped and its
-    // half-written output removed before the window goes.
+    // half-written output removed before the window goes. So is the picture being made.
     TVideo2H264Thread::StopAndWait();
+    FVideoAdder->Stop();
     QWidget::closeEvent(event);
 }

@@ -8,6 +8,7 @@
 
 class QTimer;
 class TDesktopServices;
+class TVideoAdder;
 class TWorkThreadInfo;
 
 namespace Ui {
@@ -54,6 +55,9 @@ public:
     void pnl1_btnAddClick();
     void pnl1_btnDeleteClick();
     void pnl1_btnDelAllClick();
+    // Puts files into the list at once; their pictures are made in the background.
+    void AddFiles(const QStringList& files);
+    TVideoAdder& VideoAdder() { return *FVideoAdder; }
 
     // Output folder and configuration.
     void SpeedButton3Click();
@@ -121,6 +125,11 @@ private:
     QString FBrowsedFolder;
     std::unique_ptr<TWorkThreadInfo> FWorkThreadInfo;
     std::unique_ptr<TKeyPreview> FKeyPreview;
+    TVideoAdder* FVideoAdder = nullptr;
+    // The list's height as designed, which it goes back to when emptied.
+    int FDesignedPanelHeight = 0;
+    // Where the Add dialog opens: the folder of the files last added with it.
+    QString FAddFolder;
     // Registered at start so the type is reserved for conversion progress reports.
     int FCompressPositionMessage = 0;
 };
