@@ -11,12 +11,8 @@
 #include "FormLook.h"
 #include "MemoryStick.h"
 #include "Prerequisites.h"
-<<<<<<< HEAD
-#include "VideoAdder.h"
-=======
 #include "StickChoice.h"
-#include "Thumbnail.h"
->>>>>>> main
+#include "VideoAdder.h"
 #include "WorkFolder.h"
 #include "about.h"
 #include "workThread.h"
