@@ -13,6 +13,8 @@
 #include "Prerequisites.h"
 #include "StickChoice.h"
 #include "VideoAdder.h"
+#include "VideoDrop.h"
+#include "WindowSettings.h"
 #include "WorkFolder.h"
 #include "about.h"
 #include "workThread.h"
@@ -88,8 +90,13 @@ TMainForm::TMainForm(TDesktopServices& desktop, QWidget* parent)
     FProgressTimer = new QTimer(this);
     FProgressTimer->setInterval(100);
 
+    // The choices, folders and place of the last session, where they still make sense.
+    const TWindowSettings remembered = TWindowSettings::Read();
+    remembered.ApplyTo(*ui);
+    FAddFolder = remembered.AddFolder.value_or(QString());
     if (const QScreen* screen = this->screen())
-        move(PlaceOnScreen(screen->availableGeometry(), size()));
+        move(PlaceOnScreen(screen->availableGeometry(), size(),
+                           remembered.Position.value_or(kDesignedPosition)));
 
     FormCreate();
     ConnectHandlers();
@@ -106,7 +113,13 @@ TMainForm::~TMainForm()
 
 QPoint TMainForm::PlaceOnScreen(const QRect& available, const QSize& windowSize)
 {
-    QRect frame(kDesignedPosition, windowSize);
+    return PlaceOnScreen(available, windowSize, kDesignedPosition);
+}
+
+QPoint TMainForm::PlaceOnScreen(const QRect& available, const QSize& windowSize,
+                                const QPoint& wanted)
+{
+    QRect frame(wanted, windowSize);
     if (frame.right() > available.right())
         frame.moveRight(available.right());
     if (frame.bottom() > available.bottom())
@@ -184,6 +197,14 @@ void TMainForm::ConnectHandlers()
             [this] { Handle([this] { ShowOutputFolderNote(); }); });
     ShowOutputFolderNote();
     connect(ui->PhotoThumbPanel1, &TPhotoThumbPanel::OnError, this, &TMainForm::ShowError);
+    // Files dragged from a file manager onto the list, empty or not.
+    auto* drop = new TVideoDrop(this);
+    drop->Watch(ui->pnl1_ScrollBox->viewport());
+    drop->Watch(ui->pnl1_imgBack);
+    connect(drop, &TVideoDrop::Dropped, this,
+            [this](const QStringList& videos, const QStringList& refused) {
+                Handle([&] { AddDroppedFiles(videos, refused); });
+            });
 
     // Hover hints and the About link follow the pointer without a button held.
     for (QWidget* watched :
@@ -413,6 +434,34 @@ void TMainForm::AddFiles(const QStringList& files)
                                       last.width() / 2 + 5, last.height() / 2 + 5);
 }
 
+void TMainForm::OpenHandedOverFiles(const QStringList& files)
+{
+    if (!files.isEmpty()) {
+        if (FCurrentPage != 0)
+            tabAddPhotosClick();
+        AddFiles(files);
+    }
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
+void TMainForm::AddDroppedFiles(const QStringList& videos, const QStringList& refused)
+{
+    // As with Add: without FFmpeg no picture can be made, and the user hears so first.
+    if (!videos.isEmpty() && !CheckMediaTools())
+        return;
+    AddFiles(videos);
+    if (refused.isEmpty())
+        return;
+    FDesktop.MessageBox(this, QString::fromLatin1(kApplicationTitle),
+                        QStringLiteral("These files are not videos Tovenar converts, so they "
+                                       "were not added:\n") +
+                            refused.join(QLatin1Char('\n')),
+                        TMessageIcon::Information, TMessageButtons::Ok);
+}
+
 void TMainForm::pnl1_btnDeleteClick()
 {
     TPhotoThumbPanel& panel = *ui->PhotoThumbPanel1;
@@ -573,5 +622,10 @@ void TMainForm::closeEvent(QCloseEvent* event)
     // half-written output removed before the window goes. So is the picture being made.
     TVideo2H264Thread::StopAndWait();
     FVideoAdder->Stop();
+    TWindowSettings remembered;
+    if (!FAddFolder.isEmpty())
+        remembered.AddFolder = FAddFolder;
+    remembered.Position = pos();
+    remembered.Write(*ui);
     QWidget::closeEvent(event);
 }

@@ -38,6 +38,9 @@ public:
     // Where the window opens: its designed place, moved inside the screen's
     // available area when part of it would be off-screen.
     static QPoint PlaceOnScreen(const QRect& available, const QSize& windowSize);
+    // The same for a window that would stand at `wanted`.
+    static QPoint PlaceOnScreen(const QRect& available, const QSize& windowSize,
+                                const QPoint& wanted);
 
     // Page switch and chrome.
     void ShowCurrentPage();
@@ -58,6 +61,12 @@ public:
     // Puts files into the list at once; their pictures are made in the background.
     void AddFiles(const QStringList& files);
     TVideoAdder& VideoAdder() { return *FVideoAdder; }
+    // Files that another start of the program handed over: added, and the window brought to
+    // the front.
+    void OpenHandedOverFiles(const QStringList& files);
+    // Files and folders dropped onto the list: the videos are added, the rest named in one
+    // message.
+    void AddDroppedFiles(const QStringList& videos, const QStringList& refused);
 
     // Output folder and configuration.
     void SpeedButton3Click();

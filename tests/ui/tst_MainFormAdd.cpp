@@ -2,8 +2,16 @@
 #include "ui_mainunit.h"
 
 #include "PhotoThumbPanel.h"
+#include "RunningCopy.h"
 #include "ThumbnailMaker.h"
 #include "VideoAdder.h"
+#include "WindowSettings.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProcess>
+#include <QUrl>
 
 #include <QDir>
 #include <QScrollBar>
@@ -34,6 +42,13 @@ private slots:
     void closingStopsThePictureUnderWay();
     void listAfterDeleteAllShowsTheNewItem();
     void addDialogOpensInTheLastFolder();
+    void settingsSurviveARestart();
+    void damagedSettingsGiveTheDefaults_data();
+    void damagedSettingsGiveTheDefaults();
+    void dropOfFilesAndAFolder();
+    void dropOfNothingButNonVideos();
+    void filesOnTheCommandLine();
+    void secondStartHandsItsFilesOver();
 
 private:
     Ui::TMainForm& controls() { return m_form->Controls(); }
@@ -51,6 +66,21 @@ private:
     {
         m_desktop->fileAnswers.enqueue(files);
         QTest::mouseClick(controls().pnl1_btnAdd, Qt::LeftButton, {}, QPoint(30, 10));
+    }
+    // Drags `data` over `target` and drops it there, with the events Qt delivers for a drag
+    // from another program: enter, move, drop. True when the drop was taken.
+    static bool DropOn(QWidget* target, const QMimeData& data)
+    {
+        const QPoint at = target->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &move);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &drop);
+        return move.isAccepted() && drop.isAccepted();
     }
     int ItemsInState(TItemState state)
     {
@@ -193,6 +223,196 @@ void TestMainFormAdd::addDialogOpensInTheLastFolder()
     QCOMPARE(m_desktop->fileDialogFolders.size(), 3);
     QCOMPARE(m_desktop->fileDialogFolders.at(1), m_workFolder->dir.path() + "/My Videos");
     QCOMPARE(m_desktop->fileDialogFolders.at(2), other);
+}
+
+void TestMainFormAdd::settingsSurviveARestart()
+{
+    Add({Frame(QStringLiteral("a.jpg"), Qt::red)});
+    const QString output = m_workFolder->dir.path() + QLatin1String("/PSP Filme/");
+    controls().edtOutputPath->setText(output);
+    const QList<QComboBox*> lists = controls().pnl3_grpOutputOptions->findChildren<QComboBox*>();
+    QCOMPARE(lists.size(), 8);
+    QList<int> chosen;
+    for (QComboBox* list : lists) {
+        // Each list moved off its default.
+        list->setCurrentIndex((list->currentIndex() + 1) % list->count());
+        chosen << list->currentIndex();
+    }
+    controls().Edit1->setText(QStringLiteral("Only for this job"));
+    m_form->move(m_form->pos() + QPoint(-40, -30));
+    const QPoint position = m_form->pos();
+    m_form->close();
+    m_form.reset();
+
+    m_form = std::make_unique<TMainForm>(*m_desktop);
+    QCOMPARE(controls().edtOutputPath->text(), output);
+    const QList<QComboBox*> again = controls().pnl3_grpOutputOptions->findChildren<QComboBox*>();
+    for (int i = 0; i < again.size(); ++i)
+        QCOMPARE(again[i]->currentIndex(), chosen[i]);
+    QCOMPARE(controls().Edit1->text(), QString());
+    QCOMPARE(m_form->pos(), position);
+    m_form->show();
+    Add({});
+    QCOMPARE(m_desktop->fileDialogFolders.last(), m_workFolder->dir.path() + "/My Videos");
+    QVERIFY(TWindowSettings::FilePath().startsWith(m_workFolder->config));
+}
+
+void TestMainFormAdd::damagedSettingsGiveTheDefaults_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::newRow("binary junk") << QByteArray("\x00\xff\xfe[\x01\x02=\x00\n\x80\x81", 12);
+    QTest::newRow("values out of range")
+        << QByteArray("[OutputLists]\ncmbOutputResolution=99\ncmbAspect=-3\ncmbFrameRate=x\n"
+                      "[Window]\nPosition=a, b\n[Output]\nFolder=\n");
+    QTest::newRow("cut in the middle") << QByteArray("[OutputLists]\ncmbOutputResol");
+    QTest::newRow("a folder in its place") << QByteArray();
+}
+
+void TestMainFormAdd::damagedSettingsGiveTheDefaults()
+{
+    QFETCH(QByteArray, contents);
+    // What a new window shows with no settings at all.
+    m_form.reset();
+    m_form = std::make_unique<TMainForm>(*m_desktop);
+    const QString defaultFolder = controls().edtOutputPath->text();
+    QList<int> defaults;
+    for (QComboBox* list : controls().pnl3_grpOutputOptions->findChildren<QComboBox*>())
+        defaults << list->currentIndex();
+    const QPoint defaultPosition = m_form->pos();
+    m_form.reset();
+
+    const QString path = TWindowSettings::FilePath();
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    if (QByteArray(QTest::currentDataTag()) == "a folder in its place")
+        QVERIFY(QDir().mkpath(path));
+    else
+        TestFiles::writeFile(path, contents);
+
+    m_form = std::make_unique<TMainForm>(*m_desktop);
+    QCOMPARE(controls().edtOutputPath->text(), defaultFolder);
+    QList<int> shown;
+    for (QComboBox* list : controls().pnl3_grpOutputOptions->findChildren<QComboBox*>())
+        shown << list->currentIndex();
+    QCOMPARE(shown, defaults);
+    QCOMPARE(m_form->pos(), defaultPosition);
+    // Closing writes good settings in place of a damaged file.
+    m_form->close();
+    m_form.reset();
+    m_form = std::make_unique<TMainForm>(*m_desktop);
+    QCOMPARE(controls().edtOutputPath->text(), defaultFolder);
+}
+
+void TestMainFormAdd::dropOfFilesAndAFolder()
+{
+    const QString folder = m_workFolder->dir.path() + QLatin1String("/Dropped Folder/");
+    QVERIFY(QDir().mkpath(folder));
+    for (const char* name : {"Part 10.avi", "Part 2.mp4", "notes.txt", "Part 1.MOV"})
+        TestFiles::writeFile(folder + QLatin1String(name), "video");
+    const QString later = m_sources + QLatin1String("later.avi");
+    TestFiles::writeFile(later, "video");
+    const QString clip = m_sources + QLatin1String("clip.mpg");
+    TestFiles::writeFile(clip, "video");
+    const QString text = m_sources + QLatin1String("letter.txt");
+    const QString song = m_sources + QLatin1String("song.mp3");
+    TestFiles::writeFile(text, "words");
+    TestFiles::writeFile(song, "sound");
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(clip), QUrl::fromLocalFile(text), QUrl::fromLocalFile(folder),
+                  QUrl::fromLocalFile(song)});
+    // The list is empty, so its place holds the picture that invites to add videos.
+    QVERIFY(controls().pnl1_imgBack->isVisible());
+    QVERIFY(DropOn(controls().pnl1_imgBack, data));
+
+    QStringList names;
+    for (int i = 0; i < panel().ThumbItems().count(); ++i)
+        names << panel().ThumbItems().Items(i).FileName();
+    QCOMPARE(names, QStringList({clip, folder + "Part 1.MOV", folder + "Part 2.mp4",
+                                 folder + "Part 10.avi"}));
+    QCOMPARE(ItemsInState(TItemState::MakingPicture), 4);
+    QCOMPARE(panel().SelectedIndex(), 3);
+    // One message names every file that was refused.
+    QCOMPARE(m_desktop->boxes.size(), 1);
+    QVERIFY2(m_desktop->boxes[0].text.contains("letter.txt\nsong.mp3"),
+             qPrintable(m_desktop->boxes[0].text));
+    QVERIFY(!m_desktop->boxes[0].text.contains(m_sources));
+
+    // Onto the list with items: the view of the scroll box takes the next drop.
+    QVERIFY(controls().pnl1_ScrollBox->isVisible());
+    QMimeData more;
+    more.setUrls({QUrl::fromLocalFile(later)});
+    QVERIFY(DropOn(controls().pnl1_ScrollBox->viewport(), more));
+    QCOMPARE(panel().ThumbItems().count(), 5);
+    QCOMPARE(panel().ThumbItems().Items(4).FileName(), later);
+    QCOMPARE(m_desktop->boxes.size(), 1);
+}
+
+void TestMainFormAdd::dropOfNothingButNonVideos()
+{
+    const QString text = m_sources + QLatin1String("letter.txt");
+    TestFiles::writeFile(text, "words");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(text)});
+    QVERIFY(DropOn(controls().pnl1_imgBack, data));
+    QCOMPARE(panel().ThumbItems().count(), 0);
+    QVERIFY(controls().pnl1_imgBack->isVisible());
+    QCOMPARE(m_desktop->boxes.size(), 1);
+    QVERIFY(m_desktop->boxes[0].text.endsWith("\nletter.txt"));
+
+    // Text that is no file is not taken at all.
+    QMimeData words;
+    words.setText(QStringLiteral("hello"));
+    QVERIFY(!DropOn(controls().pnl1_imgBack, words));
+    QCOMPARE(m_desktop->boxes.size(), 1);
+}
+
+void TestMainFormAdd::filesOnTheCommandLine()
+{
+    const QString folder = m_workFolder->dir.path() + QLatin1String("/Folder/");
+    QVERIFY(QDir().mkpath(folder));
+    TestFiles::writeFile(folder + "b.avi", "video");
+    TestFiles::writeFile(folder + "a.mp4", "video");
+    QDir::setCurrent(folder);
+    QCOMPARE(FilesToOpen({"a.mp4", "b.avi"}), QStringList({folder + "a.mp4", folder + "b.avi"}));
+    QCOMPARE(FilesToOpen({"--platform", QUrl::fromLocalFile(folder + "b.avi").toString(), folder}),
+             QStringList({folder + "b.avi", folder + "a.mp4", folder + "b.avi"}));
+    QCOMPARE(FilesToOpen({}), QStringList());
+}
+
+void TestMainFormAdd::secondStartHandsItsFilesOver()
+{
+    // This window is the running copy; the real program is started a second time with files.
+    TRunningCopy running;
+    QVERIFY(running.Listen());
+    QVERIFY(TRunningCopy::SocketName().startsWith(m_workFolder->runtime));
+    connect(&running, &TRunningCopy::FilesHandedOver, m_form.get(),
+            &TMainForm::OpenHandedOverFiles);
+    m_form->tabOutputClick();
+    m_form->showMinimized();
+
+    const QString folder = m_workFolder->dir.path() + QLatin1String("/Folder/");
+    QVERIFY(QDir().mkpath(folder));
+    const QString a = Frame(QStringLiteral("a.jpg"), Qt::red);
+    TestFiles::writeFile(folder + "b.avi", "video");
+    QProcess second;
+    second.setWorkingDirectory(folder);
+    second.start(QStringLiteral(TOVENAR_PROGRAM), {a, "b.avi"});
+    QVERIFY(second.waitForStarted());
+    // The second start ends on its own once the files are handed over, while this copy's event
+    // loop runs.
+    QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 30000);
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+
+    QCOMPARE(panel().ThumbItems().count(), 2);
+    QCOMPARE(panel().ThumbItems().Items(0).FileName(), a);
+    QCOMPARE(panel().ThumbItems().Items(1).FileName(), folder + "b.avi");
+    QCOMPARE(m_form->CurrentPage(), 0);
+    QVERIFY(!m_form->isMinimized());
+
+    // A second copy cannot take the socket over while this one listens.
+    TRunningCopy another;
+    QVERIFY(!another.Listen());
 }
 
 QTEST_MAIN(TestMainFormAdd)
