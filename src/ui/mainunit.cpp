@@ -62,12 +62,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The output folder offered at the start: "My_PSP" in the user's home folder.
-QString DefaultOutputFolder()
-{
-    return IncludeTrailingSeparator(QDir::homePath()) + QLatin1String("My_PSP/");
-}
-
 } // namespace
 
 TMainForm::TMainForm(TDesktopServices& desktop, QWidget* parent)
