@@ -8,6 +8,7 @@
 #include "LegacyCommandLine.h"
 #include "Mp4TrackLengths.h"
 #include "OutputFile.h"
+#include "PartConversion.h"
 #include "PspProfileBox.h"
 #include "SourceDiagnosis.h"
 #include "SourceProbe.h"
@@ -106,6 +107,8 @@ public:
 
     int makeMovie()
     {
+        if (convertInParts(m_request, m_ffmpeg, m_input, m_output.temporaryPath()))
+            return finishMovie();
         ChildResult made = runFfmpeg(
             movieArguments(m_request, m_input, m_output.temporaryPath(), Sound::FirstTrack));
         if (made.status != 0) {
@@ -118,6 +121,12 @@ public:
         if (made.status != 0)
             return reportFailure(made);
         passOn(made);
+        return finishMovie(warning);
+    }
+
+private:
+    int finishMovie(const std::string& warning = {})
+    {
         if (m_output.hasContent() && m_request.muxVideoKbps) {
             const std::string problem = setProfileVideoRate(
                 m_output.temporaryPath(), static_cast<std::uint32_t>(*m_request.muxVideoKbps));
@@ -129,7 +138,6 @@ public:
         return finish();
     }
 
-private:
     int makeLastPicture()
     {
         ChildResult counted;

@@ -3,9 +3,9 @@
 #include "FilePaths.h"
 #include "TitleText.h"
 
-namespace {
-
 using Arguments = std::vector<std::string>;
+
+namespace {
 
 void add(Arguments& arguments, std::initializer_list<std::string> more)
 {
@@ -34,10 +34,14 @@ std::string videoCodecName(const std::string& name)
     return name == "xvid" ? "libxvid" : name;
 }
 
+} // namespace
+
 Arguments quietStart()
 {
     return {"-hide_banner", "-nostdin", "-nostats", "-loglevel", "error", "-y"};
 }
+
+namespace {
 
 Arguments commonStart(const LegacyRequest& request, const std::string& input)
 {
@@ -47,15 +51,17 @@ Arguments commonStart(const LegacyRequest& request, const std::string& input)
     return arguments;
 }
 
+} // namespace
+
 // Picture options, in the old units; the caller adds the frame choice. The old encoder
 // took the frame rate from the source's timestamps; FFmpeg's output rate alone repeats the
 // first pictures and puts the picture behind the sound, so the pictures are chosen by
 // their time with the fps filter, before scaling so that only kept pictures are scaled.
-void addPictureOptions(Arguments& arguments, const LegacyRequest& request,
-                       bool picturesByTime = true)
+void addPictureOptions(Arguments& arguments, const LegacyRequest& request, bool picturesByTime,
+                       const std::string& afterPicking)
 {
     if (request.frameRate && picturesByTime)
-        add(arguments, {"-vf", "fps=" + *request.frameRate});
+        add(arguments, {"-vf", "fps=" + *request.frameRate + afterPicking});
     std::string videoFlags;
     if (request.bitExact)
         videoFlags += "+bitexact";
@@ -97,8 +103,6 @@ void addFileOptions(Arguments& arguments, const LegacyRequest& request)
         add(arguments, {"-vstats", "-vstats_version", "1"});
 }
 
-} // namespace
-
 Arguments movieArguments(const LegacyRequest& request, const std::string& input,
                          const std::string& output, Sound sound)
 {
@@ -115,7 +119,7 @@ Arguments movieArguments(const LegacyRequest& request, const std::string& input,
     addIfSet(arguments, "-frames:v", request.videoFrames);
     addIfSet(arguments, "-ss", request.outputSeek);
     addIfSet(arguments, "-t", request.duration);
-    addPictureOptions(arguments, request);
+    addPictureOptions(arguments, request, true, {});
     addSoundOptions(arguments, request);
     addFileOptions(arguments, request);
     arguments.push_back(localFileUrl(output));
@@ -130,7 +134,7 @@ Arguments pictureArguments(const LegacyRequest& request, const std::string& inpu
     addIfSet(arguments, "-frames:v", request.videoFrames);
     addIfSet(arguments, "-ss", request.outputSeek);
     addIfSet(arguments, "-t", request.duration);
-    addPictureOptions(arguments, request);
+    addPictureOptions(arguments, request, true, {});
     addFileOptions(arguments, request);
     arguments.push_back(localFileUrl(output));
     return arguments;
@@ -145,7 +149,7 @@ Arguments lastPictureArguments(const LegacyRequest& request, const std::string& 
     add(arguments, {"-i", localFileUrl(input), "-map", "0:v:0", "-vf",
                     "select=eq(n\\," + std::to_string(lastFrame) + ")", "-frames:v", "1"});
     // One picture, picked by its number: a rate has nothing to choose from.
-    addPictureOptions(arguments, request, false);
+    addPictureOptions(arguments, request, false, {});
     addFileOptions(arguments, request);
     arguments.push_back(localFileUrl(output));
     return arguments;

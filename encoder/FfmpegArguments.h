@@ -28,3 +28,20 @@ std::vector<std::string> pictureArguments(const LegacyRequest& request, const st
 std::vector<std::string> lastPictureArguments(const LegacyRequest& request,
                                               const std::string& input, const std::string& output,
                                               int lastFrame);
+
+// The pieces the lines above are made of, for the conversion split into parts
+// (PartArguments), so that every part picks, scales and encodes pictures and sound
+// exactly as the whole run does.
+
+// The options every run starts with.
+std::vector<std::string> quietStart();
+
+// The picture options; `afterPicking` is a filter chain (starting with a comma) run right
+// after the pictures are chosen by time, before anything else touches them.
+void addPictureOptions(std::vector<std::string>& arguments, const LegacyRequest& request,
+                       bool picturesByTime, const std::string& afterPicking);
+
+void addSoundOptions(std::vector<std::string>& arguments, const LegacyRequest& request);
+
+// The title, the format and the statistics file.
+void addFileOptions(std::vector<std::string>& arguments, const LegacyRequest& request);

@@ -1,0 +1,228 @@
+#include "PartConversion.h"
+
+#include "ChildProcess.h"
+#include "HeaderLengths.h"
+#include "Mp4TrackLengths.h"
+#include "PartArguments.h"
+#include "PictureIndex.h"
+#include "SegmentPlan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sched.h>
+#include <sys/stat.h>
+#include <system_error>
+
+namespace {
+
+// Sources shorter than this convert in one run: a split costs a few process starts and
+// pictures decoded twice, which a short conversion does not win back.
+constexpr double defaultShortestSplit = 20;
+// Pictures encoded before each join and dropped: Xvid's rate control starts anew in each
+// part and needs about this many to reach the whole run's quality.
+constexpr int warmUpPictures = 30;
+// How much shorter than the source says a converted track may be: as the one run allows.
+constexpr double shortfallTolerance = 0.3;
+
+std::optional<double> environmentNumber(const char* name)
+{
+    const char* text = std::getenv(name);
+    if (!text || !*text)
+        return std::nullopt;
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    if (*end != '\0' || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+int partCount()
+{
+    if (const auto parts = environmentNumber("AV_SPLIT_PARTS"))
+        return std::clamp(static_cast<int>(*parts), 0, 64);
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    const int usable = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 2;
+    return std::max(2, usable);
+}
+
+bool isRegularFile(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// What the parts are written to; removed when the conversion ends, however it ends.
+class PartFiles
+{
+public:
+    explicit PartFiles(std::string base) : m_base(std::move(base)) {}
+    ~PartFiles()
+    {
+        for (const std::string& path : m_paths)
+            std::remove(path.c_str());
+    }
+    PartFiles(const PartFiles&) = delete;
+    PartFiles& operator=(const PartFiles&) = delete;
+
+    std::string add(const std::string& suffix)
+    {
+        m_paths.push_back(m_base + suffix);
+        return m_paths.back();
+    }
+
+private:
+    std::string m_base;
+    std::vector<std::string> m_paths;
+};
+
+bool ranCleanly(const ChildResult& result)
+{
+    return result.status == 0 && result.errorLines.empty() && result.omittedErrorLines == 0;
+}
+
+bool endsShort(const std::optional<double>& made, const std::optional<double>& declared)
+{
+    return declared && (!made || *made < *declared - shortfallTolerance);
+}
+
+class Conversion
+{
+public:
+    Conversion(const LegacyRequest& request, const std::string& ffmpeg, const std::string& input,
+               const std::string& output)
+        : m_request(request), m_ffmpeg(ffmpeg), m_input(input), m_output(output), m_files(output)
+    {
+    }
+
+    // The parts, or none when this source and request are no case for a split.
+    bool plan()
+    {
+        const LegacyRequest& r = m_request;
+        if (r.inputSeek || r.outputSeek || r.duration || r.videoFrames || !r.videoCodec ||
+            !r.audioCodec || r.format.value_or("") != "psp" || !r.frameRate)
+            return false;
+        const auto rate = parseFrameRate(*r.frameRate);
+        const int parts = partCount();
+        if (!rate || parts < 2 || !isRegularFile(m_input))
+            return false;
+        m_rate = *rate;
+        const auto index = readPictureIndex(m_input);
+        const double shortest =
+            environmentNumber("AV_SPLIT_FROM_SECONDS").value_or(defaultShortestSplit);
+        // A picture that starts late would be moved to the start by the join.
+        if (!index || !index->hasSound || index->length < shortest ||
+            std::abs(index->firstTime) > 0.5 / m_rate.value())
+            return false;
+        m_segments = planSegments(index->keyframeTimes, index->length, m_rate,
+                                  {parts, warmUpPictures, r.keyframeInterval.value_or(0)});
+        return !m_segments.empty();
+    }
+
+    bool run()
+    {
+        std::vector<std::string> partPaths;
+        for (std::size_t i = 0; i < m_segments.size(); ++i)
+            partPaths.push_back(m_files.add(".part" + std::to_string(i + 1) + ".mp4"));
+        const std::string sound = m_files.add(".sound.mp4");
+        const std::string list = m_files.add(".parts.txt");
+
+        // Every child runs at once; they are collected in turn, and all are ended when
+        // av stops or one of them cannot start.
+        std::vector<std::unique_ptr<ChildProcess>> children;
+        for (std::size_t i = 0; i < m_segments.size(); ++i) {
+            children.push_back(std::make_unique<ChildProcess>(
+                m_ffmpeg, partArguments(m_request, m_input, partPaths[i], m_segments[i], i == 0),
+                StandardOutput::Capture));
+        }
+        children.push_back(std::make_unique<ChildProcess>(
+            m_ffmpeg, soundArguments(m_request, m_input, sound), StandardOutput::Capture));
+        for (const auto& child : children) {
+            if (!ranCleanly(child->wait()))
+                return false;
+        }
+
+        std::vector<int> encoded;
+        for (std::size_t i = 0; i < m_segments.size(); ++i) {
+            const auto count = holdsWhatItShould(partPaths[i], m_segments[i]);
+            if (!count)
+                return false;
+            encoded.push_back(*count);
+        }
+        {
+            std::ofstream file(list, std::ios::binary | std::ios::trunc);
+            file << partList(partPaths, m_segments, encoded, m_rate);
+            if (!file.flush())
+                return false;
+        }
+        if (!ranCleanly(runChild(m_ffmpeg, joinArguments(m_request, list, sound, m_output),
+                                 StandardOutput::Capture)))
+            return false;
+        return isComplete(encoded);
+    }
+
+private:
+    // The number of pictures a part holds, when it holds the pictures planned and a
+    // keyframe where its kept pictures start.
+    std::optional<int> holdsWhatItShould(const std::string& path, const Segment& segment) const
+    {
+        const auto index = readPictureIndex(path);
+        if (!index)
+            return std::nullopt;
+        const int count = index->pictureCount;
+        if (segment.end ? count != *segment.end - segment.firstEncoded : count <= segment.warmUp())
+            return std::nullopt;
+        const auto& keyframes = index->keyframeNumbers;
+        if (std::find(keyframes.begin(), keyframes.end(), segment.warmUp()) == keyframes.end())
+            return std::nullopt;
+        return count;
+    }
+
+    // The joined picture lasts as long as its parts' kept pictures, and neither track is
+    // shorter than the source says: a damaged source is left to the one run, which
+    // knows how to convert it as far as it goes.
+    bool isComplete(const std::vector<int>& encoded) const
+    {
+        int kept = 0;
+        for (std::size_t i = 0; i < encoded.size(); ++i)
+            kept += encoded[i] - m_segments[i].warmUp();
+        const TrackLengths made = readTrackLengths(m_output);
+        const double expected = kept / m_rate.value();
+        if (!made.picture || !made.sound ||
+            std::abs(*made.picture - expected) > 0.5 / m_rate.value())
+            return false;
+        const DeclaredLengths declared = lengthsInHeaders(m_input);
+        return !endsShort(made.picture, declared.picture) && !endsShort(made.sound, declared.sound);
+    }
+
+    const LegacyRequest& m_request;
+    const std::string& m_ffmpeg;
+    const std::string& m_input;
+    const std::string& m_output;
+    FrameRate m_rate;
+    std::vector<Segment> m_segments;
+    PartFiles m_files;
+};
+
+} // namespace
+
+bool convertInParts(const LegacyRequest& request, const std::string& ffmpeg,
+                    const std::string& input, const std::string& output)
+{
+    Conversion conversion(request, ffmpeg, input, output);
+    if (!conversion.plan())
+        return false;
+    bool converted = false;
+    try {
+        converted = conversion.run();
+    } catch (const std::system_error&) {
+        converted = false;
+    }
+    if (!converted)
+        std::remove(output.c_str());
+    return converted;
+}
