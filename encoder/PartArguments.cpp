@@ -4,6 +4,7 @@
 #include "FilePaths.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -43,6 +44,20 @@ Arguments partArguments(const LegacyRequest& request, const std::string& input,
     // The source's own clock, so that the fps filter's grid is the whole run's; the
     // decoder starts at the keyframe the seek finds, every picture after it is kept.
     arguments.insert(arguments.end(), {"-copyts", "-start_at_zero", "-noaccurate_seek"});
+    if (const char* extra = std::getenv("AV_PART_INPUT_OPTIONS")) {
+        std::string word;
+        for (const char* c = extra;; ++c) {
+            if (*c == ' ' || *c == 0) {
+                if (!word.empty())
+                    arguments.push_back(word);
+                word.clear();
+                if (*c == 0)
+                    break;
+            } else {
+                word += *c;
+            }
+        }
+    }
     if (segment.seekSeconds)
         arguments.insert(arguments.end(), {"-ss", decimal(*segment.seekSeconds)});
     arguments.insert(arguments.end(), {"-i", localFileUrl(input), "-map", "0:V:0"});

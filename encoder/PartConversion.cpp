@@ -5,6 +5,7 @@
 #include "Mp4TrackLengths.h"
 #include "PartArguments.h"
 #include "PictureIndex.h"
+#include "PspProfileBox.h"
 #include "SegmentPlan.h"
 
 #include <algorithm>
@@ -80,6 +81,15 @@ private:
     std::vector<std::string> m_paths;
 };
 
+// With AV_SPLIT_TRACE set, says on standard error whether a source was split, or why not:
+// for measuring and finding faults, never in the application's runs.
+bool traced(const std::string& why)
+{
+    if (std::getenv("AV_SPLIT_TRACE"))
+        std::fprintf(stderr, "av: split: %s\n", why.c_str());
+    return false;
+}
+
 bool ranCleanly(const ChildResult& result)
 {
     return result.status == 0 && result.errorLines.empty() && result.omittedErrorLines == 0;
@@ -109,7 +119,7 @@ public:
         const auto rate = parseFrameRate(*r.frameRate);
         const int parts = partCount();
         if (!rate || parts < 2 || !isRegularFile(m_input))
-            return false;
+            return traced("not a case for parts");
         m_rate = *rate;
         const auto index = readPictureIndex(m_input);
         const double shortest =
@@ -117,10 +127,10 @@ public:
         // A picture that starts late would be moved to the start by the join.
         if (!index || !index->hasSound || index->length < shortest ||
             std::abs(index->firstTime) > 0.5 / m_rate.value())
-            return false;
+            return traced("the source is short, has no index or no sound");
         m_segments = planSegments(index->keyframeTimes, index->length, m_rate,
                                   {parts, warmUpPictures, r.keyframeInterval.value_or(0)});
-        return !m_segments.empty();
+        return !m_segments.empty() || traced("too few keyframes to split at");
     }
 
     bool run()
@@ -143,25 +153,30 @@ public:
             m_ffmpeg, soundArguments(m_request, m_input, sound), StandardOutput::Capture));
         for (const auto& child : children) {
             if (!ranCleanly(child->wait()))
-                return false;
+                return traced("a part or the sound failed");
         }
 
         std::vector<int> encoded;
         for (std::size_t i = 0; i < m_segments.size(); ++i) {
             const auto count = holdsWhatItShould(partPaths[i], m_segments[i]);
             if (!count)
-                return false;
+                return traced("part " + std::to_string(i + 1) + " holds other pictures");
             encoded.push_back(*count);
         }
         {
             std::ofstream file(list, std::ios::binary | std::ios::trunc);
             file << partList(partPaths, m_segments, encoded, m_rate);
             if (!file.flush())
-                return false;
+                return traced("cannot write the list of parts");
         }
         if (!ranCleanly(runChild(m_ffmpeg, joinArguments(m_request, list, sound, m_output),
                                  StandardOutput::Capture)))
-            return false;
+            return traced("the join failed");
+        // The one run's profile box gives the sound encoder's nominal rate.
+        if (m_request.audioKbps &&
+            !setProfileAudioRate(m_output, static_cast<std::uint32_t>(*m_request.audioKbps))
+                 .empty())
+            return traced("no profile box");
         return isComplete(encoded);
     }
 
@@ -194,9 +209,13 @@ private:
         const double expected = kept / m_rate.value();
         if (!made.picture || !made.sound ||
             std::abs(*made.picture - expected) > 0.5 / m_rate.value())
-            return false;
+            return traced("the joined picture lasts " + std::to_string(made.picture.value_or(-1)) +
+                          " s, not " + std::to_string(expected) + " s");
         const DeclaredLengths declared = lengthsInHeaders(m_input);
-        return !endsShort(made.picture, declared.picture) && !endsShort(made.sound, declared.sound);
+        if (endsShort(made.picture, declared.picture) || endsShort(made.sound, declared.sound))
+            return traced("the source is damaged");
+        traced("converted in " + std::to_string(m_segments.size()) + " parts");
+        return true;
     }
 
     const LegacyRequest& m_request;
