@@ -36,10 +36,9 @@ std::vector<std::string> lastPictureArguments(const LegacyRequest& request,
 // The options every run starts with.
 std::vector<std::string> quietStart();
 
-// The picture options; `afterPicking` is a filter chain (starting with a comma) run right
-// after the pictures are chosen by time, before anything else touches them.
+// The picture options, after the filter chain given (see videoFilters).
 void addPictureOptions(std::vector<std::string>& arguments, const LegacyRequest& request,
-                       bool picturesByTime, const std::string& afterPicking);
+                       const std::string& filters);
 
 void addSoundOptions(std::vector<std::string>& arguments, const LegacyRequest& request);
 

@@ -2,6 +2,7 @@
 
 #include "FfmpegArguments.h"
 #include "FilePaths.h"
+#include "PictureShape.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -72,7 +73,7 @@ Arguments partArguments(const LegacyRequest& request, const std::string& input,
     cut += bounds;
     if (segment.firstEncoded > 0)
         cut += ",setpts=PTS-STARTPTS";
-    addPictureOptions(arguments, request, true, cut);
+    addPictureOptions(arguments, request, videoFilters(request, PictureUse::Movie, cut));
 
     if (segment.warmUp() > 0) {
         // A keyframe at the join, where the kept pictures start, and on the whole run's

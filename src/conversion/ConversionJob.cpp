@@ -2,6 +2,8 @@
 
 #include "ConversionFrontEnd.h"
 #include "EncoderCommands.h"
+#include "StickOutput.h"
+#include "StickPlan.h"
 #include "WorkFolder.h"
 
 #include <QCoreApplication>
@@ -10,6 +12,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -95,6 +98,10 @@ QString ReportText(const std::vector<ConversionOutcome>& outcomes)
 {
     QStringList lines{ReportHeadline(outcomes)};
     for (const ConversionOutcome& outcome : outcomes) {
+        if (outcome.Converted && outcome.OnMemoryStick)
+            lines << StickReportLine(outcome.Output, outcome.Source);
+    }
+    for (const ConversionOutcome& outcome : outcomes) {
         if (!outcome.Converted)
             lines << outcome.Source + QLatin1String(": ") + outcome.Reason;
     }
@@ -137,15 +144,35 @@ void ConversionJob::Run(IConversionFrontEnd& frontEnd)
     m_outcomes.clear();
     const QString outputFolder = PrepareOutputFolder();
     frontEnd.ShowStatus(QString::fromLatin1(kJobStartedText));
+    // A Memory Stick's root takes the videos where the PSP looks, if they fit.
+    std::unique_ptr<StickOutput> stick;
+    if (!outputFolder.isEmpty() && StickOutput::Applies(outputFolder)) {
+        stick = std::make_unique<StickOutput>(outputFolder);
+        if (!PlanStick(*stick, frontEnd))
+            return;
+    }
 
-    for (const QString& source : std::as_const(m_files)) {
+    for (qsizetype i = 0; i < m_files.size(); ++i) {
         if (IsStopped())
             return;
-        ConversionOutcome outcome = Convert(source, outputFolder, frontEnd);
+        const QString& source = m_files[i];
+        ConversionOutcome outcome = Convert(source, outputFolder, frontEnd, stick.get(),
+                                            stick ? stick->Output(i) : QString());
         // A stopped run has no outcome worth telling: nobody is listening any more.
         if (IsStopped())
             return;
+        const bool stickFull = outcome.Reason == QLatin1String(kStickFullReason);
         m_outcomes.push_back(std::move(outcome));
+        // Every video after it would fail the same way: the report says which are there.
+        if (stickFull) {
+            for (const QString& skipped : m_files.mid(i + 1)) {
+                ConversionOutcome notStarted;
+                notStarted.Source = skipped;
+                notStarted.Reason = QString::fromLatin1(kStickFullSkippedReason);
+                m_outcomes.push_back(std::move(notStarted));
+            }
+            break;
+        }
     }
 
     frontEnd.ShowStatus(ReportHeadline(m_outcomes));
@@ -159,8 +186,24 @@ void ConversionJob::Run(IConversionFrontEnd& frontEnd)
         frontEnd.OpenDestination();
 }
 
+bool ConversionJob::PlanStick(StickOutput& stick, IConversionFrontEnd& frontEnd)
+{
+    if (stick.Plan(m_files, m_settings.VideoBitRate, m_settings.AudioBitRate, m_control) &&
+        stick.MakeVideoFolder())
+        return true;
+    if (IsStopped())
+        return false;
+    const QString refusal =
+        stick.Refusal().isEmpty() ? QString::fromLatin1(kNoVideoFolderReason) : stick.Refusal();
+    frontEnd.ShowStatus(refusal);
+    if (!IsStopped())
+        frontEnd.ShowInfoBox(refusal);
+    return false;
+}
+
 ConversionOutcome ConversionJob::Convert(const QString& source, const QString& outputFolder,
-                                         IConversionFrontEnd& frontEnd)
+                                         IConversionFrontEnd& frontEnd, const StickOutput* stick,
+                                         const QString& stickOutput)
 {
     ConversionOutcome outcome;
     outcome.Source = source;
@@ -168,7 +211,8 @@ ConversionOutcome ConversionJob::Convert(const QString& source, const QString& o
         outcome.Reason = QString::fromLatin1(kNoOutputFolderReason);
         return outcome;
     }
-    outcome.Output = OutputFilePath(outputFolder, source);
+    outcome.Output = stick ? stickOutput : OutputFilePath(outputFolder, source);
+    outcome.OnMemoryStick = stick != nullptr;
     frontEnd.ShowStatus(QString::fromLatin1(kGeneratingText).arg(outcome.Output));
     if (IsStopped())
         return outcome;
@@ -196,7 +240,18 @@ ConversionOutcome ConversionJob::Convert(const QString& source, const QString& o
         else
             outcome.Reason = QString::fromLatin1(kNoOutputReason);
     } else if (status != kProcessStopped) {
-        outcome.Reason = FailureReason(status, m_logFileName);
+        outcome.Reason = stick && stick->IsFull(m_logFileName)
+                             ? QString::fromLatin1(kStickFullReason)
+                             : FailureReason(status, m_logFileName);
+    }
+    if (outcome.Converted && stick) {
+        // Only a video whose picture is beside it and all of it on the device counts as there.
+        outcome.Reason = stick->Finish(source, outcome.Output, m_control);
+        outcome.Converted = outcome.Reason.isEmpty();
+        if (!outcome.Converted)
+            outcome.Warnings.clear();
+        if (IsStopped())
+            return outcome;
     }
     if (!outcome.Converted)
         RemoveHalfWrittenOutput(outcome.Output, before,

@@ -9,6 +9,7 @@
 #include <vector>
 
 class IConversionFrontEnd;
+class StickOutput;
 
 // What became of one source file of a job.
 struct ConversionOutcome
@@ -16,8 +17,9 @@ struct ConversionOutcome
     QString Source;
     QString Output; // empty when no output path could be formed
     bool Converted = false;
-    QString Reason;       // why it was not converted; empty when it was
-    QStringList Warnings; // the encoder's "av: warning:" lines for a converted file
+    QString Reason;             // why it was not converted; empty when it was
+    QStringList Warnings;       // the encoder's "av: warning:" lines for a converted file
+    bool OnMemoryStick = false; // Output is a video where the PSP looks for it
 };
 
 // The texts the user gets when a job ends.
@@ -41,8 +43,10 @@ inline constexpr char kNoOutputFolderReason[] = "the output folder could not be 
 
 // The status line after a job: the plain completion text, or the count of failures.
 QString ReportHeadline(const std::vector<ConversionOutcome>& outcomes);
-// The "Information" box after a job: the headline, then one line "<source>: <reason>"
-// per failed file, then one line "<source>: <warning>" per warning of a converted file.
+// The "Information" box after a job: the headline, then the name each video
+// got on a Memory Stick ("M4V00012.MP4 ← Holiday.avi"), then one line
+// "<source>: <reason>" per failed file, then one line "<source>: <warning>" per
+// warning of a converted file.
 QString ReportText(const std::vector<ConversionOutcome>& outcomes);
 
 // One conversion job: the files of a job record converted one after another by
@@ -72,7 +76,10 @@ public:
 
 private:
     ConversionOutcome Convert(const QString& source, const QString& outputFolder,
-                              IConversionFrontEnd& frontEnd);
+                              IConversionFrontEnd& frontEnd, const StickOutput* stick = nullptr,
+                              const QString& stickOutput = {});
+    // False, after saying why, when a job to a Memory Stick may not start.
+    bool PlanStick(StickOutput& stick, IConversionFrontEnd& frontEnd);
     QString PrepareOutputFolder() const;
 
     TWorkThreadInfo m_settings; // without a file list
