@@ -128,7 +128,7 @@ std::optional<PictureIndex> pictureIndexFromMovie(Bytes movie)
             time += static_cast<std::int64_t>(delta);
         }
     }
-    const std::int64_t endTime = time;
+    const std::int64_t lastDuration = times.empty() ? 0 : time - times.back();
     if (times.empty())
         return std::nullopt;
 
@@ -170,9 +170,10 @@ std::optional<PictureIndex> pictureIndexFromMovie(Bytes movie)
         index.keyframeTimes.push_back(seconds(times[std::size_t(number)]));
     std::sort(index.keyframeTimes.begin(), index.keyframeTimes.end());
 
-    const std::int64_t first = *std::min_element(times.begin(), times.end());
-    index.firstTime = seconds(first);
-    index.length = double(endTime - first) / double(scale);
+    // The last picture shown lasts as long as the last one stored.
+    const auto [first, last] = std::minmax_element(times.begin(), times.end());
+    index.firstTime = seconds(*first);
+    index.length = double(*last + lastDuration - *first) / double(scale);
     index.hasSound = std::any_of(tracks.begin(), tracks.end(),
                                  [](const Track& track) { return track.handler == "soun"; });
     return index;
