@@ -128,8 +128,11 @@ public:
         if (!index || !index->hasSound || index->length < shortest ||
             std::abs(index->firstTime) > 0.5 / m_rate.value())
             return traced("the source is short, has no index or no sound");
-        m_segments = planSegments(index->keyframeTimes, index->length, m_rate,
-                                  {parts, warmUpPictures, r.keyframeInterval.value_or(0)});
+        m_segments = planSegments(
+            index->keyframeTimes, index->length, m_rate,
+            {parts,
+             static_cast<int>(environmentNumber("AV_SPLIT_WARM_UP").value_or(warmUpPictures)),
+             r.keyframeInterval.value_or(0)});
         return !m_segments.empty() || traced("too few keyframes to split at");
     }
 

@@ -50,13 +50,28 @@ std::vector<Segment> planSegments(const std::vector<double>& keyframeTimes, doub
     const int pictures = static_cast<int>(std::floor(length * fps));
     std::vector<Segment> segments(1);
     for (int part = 1; part < rules.parts; ++part) {
-        int join = static_cast<int>(std::lround(double(pictures) * part / rules.parts));
+        const int ideal = static_cast<int>(std::lround(double(pictures) * part / rules.parts));
+        int join = ideal;
         const int interval = rules.keyframeInterval;
-        if (interval > 0) {
+        const int nearest =
+            interval > 0 ? static_cast<int>(std::lround(double(ideal) / interval)) * interval : 0;
+        if (nearest > 0 && std::abs(nearest - ideal) <= std::lround(fps)) {
             // Onto a multiple of the keyframe interval when that is less than a second away.
-            const int nearest = static_cast<int>(std::lround(double(join) / interval)) * interval;
-            if (nearest > 0 && std::abs(nearest - join) <= std::lround(fps))
-                join = nearest;
+            join = nearest;
+        } else {
+            // Else just after the source keyframe that puts it nearest: the part then
+            // decodes only its warm-up pictures twice.
+            int best = -1;
+            for (const double keyframe : keyframeTimes) {
+                const int candidate =
+                    static_cast<int>(std::floor((keyframe + seekPastKeyframe) * fps)) + 3 +
+                    rules.warmUp;
+                if (keyframe > 0 &&
+                    (best < 0 || std::abs(candidate - ideal) < std::abs(best - ideal)))
+                    best = candidate;
+            }
+            if (best > 0)
+                join = best;
         }
         const int firstEncoded = join - rules.warmUp;
         // The first picture the decoder can give is the keyframe's; the one before the

@@ -65,15 +65,15 @@ private slots:
         QTest::addColumn<QList<int>>("joins");
 
         QTest::newRow("60 s, keyframe every 2 s, 2 parts")
-            << keyframesEvery(2, 60) << 60.0 << "15.00" << 2 << 300 << QList<int>{450};
+            << keyframesEvery(2, 60) << 60.0 << "15.00" << 2 << 300 << QList<int>{453};
         QTest::newRow("60 s, 3 parts, joins onto the keyframe interval")
             << keyframesEvery(2, 60) << 60.0 << "15.00" << 3 << 300 << QList<int>{300, 600};
         QTest::newRow("60 s, 4 parts at 29.97")
-            << keyframesEvery(1, 60) << 60.0 << "29.97" << 4 << 300 << QList<int>{450, 900, 1349};
+            << keyframesEvery(1, 60) << 60.0 << "29.97" << 4 << 300 << QList<int>{454, 900, 1353};
         QTest::newRow("every picture a keyframe")
             << keyframesEvery(1 / 25.0, 20) << 20.0 << "15.00" << 2 << 300 << QList<int>{150};
         QTest::newRow("10 s keyframe interval: the part starts up to 10 s early")
-            << keyframesEvery(10, 60) << 60.0 << "15.00" << 2 << 300 << QList<int>{450};
+            << keyframesEvery(10, 60) << 60.0 << "15.00" << 2 << 300 << QList<int>{483};
     }
 
     void splitsWhereThePartsShareTheWork()
