@@ -1,5 +1,6 @@
 #include "PartConversion.h"
 
+#include "AvTemporaryNames.h"
 #include "ChildProcess.h"
 #include "HeaderLengths.h"
 #include "Mp4TrackLengths.h"
@@ -17,6 +18,7 @@
 #include <sched.h>
 #include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -57,28 +59,42 @@ bool isRegularFile(const std::string& path)
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// What the parts are written to; removed when the conversion ends, however it ends.
-class PartFiles
+// A private folder beside the output for the parts, named as every temporary name of this
+// run of av is; it goes with what is in it when the conversion ends, however it ends.
+class PartFolder
 {
 public:
-    explicit PartFiles(std::string base) : m_base(std::move(base)) {}
-    ~PartFiles()
+    explicit PartFolder(const std::string& output)
     {
-        for (const std::string& path : m_paths)
-            std::remove(path.c_str());
+        if (output.find('/') == std::string::npos)
+            return;
+        std::string name = output.substr(0, output.rfind('/') + 1) +
+                           AvTemporaryNames::RunPrefix(getpid()) + "XXXXXX";
+        if (mkdtemp(name.data()))
+            m_path = name;
     }
-    PartFiles(const PartFiles&) = delete;
-    PartFiles& operator=(const PartFiles&) = delete;
-
-    std::string add(const std::string& suffix)
+    ~PartFolder()
     {
-        m_paths.push_back(m_base + suffix);
-        return m_paths.back();
+        if (m_path.empty())
+            return;
+        for (const std::string& name : m_names)
+            std::remove((m_path + "/" + name).c_str());
+        rmdir(m_path.c_str());
+    }
+    PartFolder(const PartFolder&) = delete;
+    PartFolder& operator=(const PartFolder&) = delete;
+
+    bool exists() const { return !m_path.empty(); }
+
+    std::string add(const std::string& name)
+    {
+        m_names.push_back(name);
+        return m_path + "/" + name;
     }
 
 private:
-    std::string m_base;
-    std::vector<std::string> m_paths;
+    std::string m_path;
+    std::vector<std::string> m_names;
 };
 
 // With AV_SPLIT_TRACE set, says on standard error whether a source was split, or why not:
@@ -88,6 +104,20 @@ bool traced(const std::string& why)
     if (std::getenv("AV_SPLIT_TRACE"))
         std::fprintf(stderr, "av: split: %s\n", why.c_str());
     return false;
+}
+
+// The output's real path: the path given, or the one its descriptor stands for.
+std::string hiddenFolderOf(const PartOutput& output)
+{
+    if (output.descriptor < 0)
+        return output.path;
+    std::string target(4096, '\0');
+    const ssize_t length = readlink(("/proc/self/fd/" + std::to_string(output.descriptor)).c_str(),
+                                    target.data(), target.size() - 1);
+    if (length <= 0)
+        return {};
+    target.resize(static_cast<std::size_t>(length));
+    return target;
 }
 
 bool ranCleanly(const ChildResult& result)
@@ -104,8 +134,9 @@ class Conversion
 {
 public:
     Conversion(const LegacyRequest& request, const std::string& ffmpeg, const std::string& input,
-               const std::string& output)
-        : m_request(request), m_ffmpeg(ffmpeg), m_input(input), m_output(output), m_files(output)
+               const PartOutput& output)
+        : m_request(request), m_ffmpeg(ffmpeg), m_input(input), m_output(output.path),
+          m_outputDescriptor(output.descriptor), m_hiddenOutputPath(hiddenFolderOf(output))
     {
     }
 
@@ -138,11 +169,14 @@ public:
 
     bool run()
     {
+        PartFolder folder(m_hiddenOutputPath);
+        if (!folder.exists())
+            return traced("cannot make a folder for the parts");
         std::vector<std::string> partPaths;
         for (std::size_t i = 0; i < m_segments.size(); ++i)
-            partPaths.push_back(m_files.add(".part" + std::to_string(i + 1) + ".mp4"));
-        const std::string sound = m_files.add(".sound.mp4");
-        const std::string list = m_files.add(".parts.txt");
+            partPaths.push_back(folder.add("part" + std::to_string(i + 1) + ".mp4"));
+        const std::string sound = folder.add("sound.mp4");
+        const std::string list = folder.add("parts.txt");
 
         // Every child runs at once; they are collected in turn, and all are ended when
         // av stops or one of them cannot start.
@@ -172,8 +206,11 @@ public:
             if (!file.flush())
                 return traced("cannot write the list of parts");
         }
+        std::vector<int> passed;
+        if (m_outputDescriptor >= 0)
+            passed.push_back(m_outputDescriptor);
         if (!ranCleanly(runChild(m_ffmpeg, joinArguments(m_request, list, sound, m_output),
-                                 StandardOutput::Capture)))
+                                 StandardOutput::Capture, passed)))
             return traced("the join failed");
         // The one run's profile box gives the sound encoder's nominal rate.
         if (m_request.audioKbps &&
@@ -224,16 +261,18 @@ private:
     const LegacyRequest& m_request;
     const std::string& m_ffmpeg;
     const std::string& m_input;
-    const std::string& m_output;
+    std::string m_output;
+    int m_outputDescriptor;
+    // The output's own path, whose folder the parts go in: m_output may be its descriptor.
+    std::string m_hiddenOutputPath;
     FrameRate m_rate;
     std::vector<Segment> m_segments;
-    PartFiles m_files;
 };
 
 } // namespace
 
 bool convertInParts(const LegacyRequest& request, const std::string& ffmpeg,
-                    const std::string& input, const std::string& output)
+                    const std::string& input, const PartOutput& output)
 {
     Conversion conversion(request, ffmpeg, input, output);
     if (!conversion.plan())
@@ -244,7 +283,8 @@ bool convertInParts(const LegacyRequest& request, const std::string& ffmpeg,
     } catch (const std::system_error&) {
         converted = false;
     }
-    if (!converted)
-        std::remove(output.c_str());
+    // The one run then starts from an empty file.
+    if (!converted && truncate(output.path.c_str(), 0) != 0)
+        std::remove(output.path.c_str());
     return converted;
 }

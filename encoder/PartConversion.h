@@ -18,7 +18,17 @@
 // then is. Environment: AV_SPLIT_FROM_SECONDS, the shortest source split (default 20),
 // and AV_SPLIT_PARTS, the number of parts (default one per core, at least 2).
 
-// Converts into `output` (av's temporary file); true when the file is written and holds
-// what the one run would. Removes every file it made otherwise. Throws StopRequested.
+// Where the joined file goes: av's hidden output, by a path FFmpeg can open, and the open
+// file a child must keep for that path to work (or -1).
+struct PartOutput
+{
+    std::string path;
+    int descriptor = -1;
+};
+
+// Converts into the output; true when the file is written and holds what the one run would.
+// Otherwise empties the output and removes every file it made. The parts are made in a
+// private folder beside the output, named as every temporary name of this run of av is, so
+// that whoever kills av outright finds them. Throws StopRequested.
 bool convertInParts(const LegacyRequest& request, const std::string& ffmpeg,
-                    const std::string& input, const std::string& output);
+                    const std::string& input, const PartOutput& output);

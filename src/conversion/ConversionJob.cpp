@@ -6,6 +6,8 @@
 #include "StickPlan.h"
 #include "WorkFolder.h"
 
+#include "AvTemporaryNames.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -59,15 +61,25 @@ bool SameFile(const QString& a, const QString& b)
 }
 
 // A run that failed or was stopped may have left part of a file: at the output
-// path itself, or under the encoder's hidden temporary name beside it when the
-// encoder was killed before it could remove that.
+// path itself, or under the encoder's hidden temporary names beside it (a file, or a
+// folder of pictures) when the encoder was killed before it could remove them. Only
+// the names of that run of the encoder are touched.
 void RemoveHalfWrittenOutput(const QString& output, const FileState& before, qint64 encoderId)
 {
     if (!(FileState::Of(output) == before))
         QFile::remove(output);
-    if (encoderId > 0) {
-        const QFileInfo info(output);
-        QFile::remove(info.path() + QStringLiteral("/.av-%1-").arg(encoderId) + info.fileName());
+    if (encoderId <= 0)
+        return;
+    const QDir folder = QFileInfo(output).dir();
+    const QString pattern =
+        QString::fromStdString(AvTemporaryNames::RunPrefix(encoderId)) + QLatin1Char('*');
+    const QFileInfoList left = folder.entryInfoList(
+        {pattern}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : left) {
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.filePath()).removeRecursively();
+        else
+            QFile::remove(entry.filePath());
     }
 }
 
