@@ -47,17 +47,29 @@ make_clip "$sd_clip" 640x480 25 60 50
 make_clip "$hd_clip" 1280x720 30 60 60
 make_clip "$short_clip" 640x480 25 10 50
 
-# The application's conversion command line, and the FFmpeg command av makes of it for
-# one run.
+# The application's conversion command line.
 settings=(-bitexact -vcodec xvid -g 300 -4mv -s 320x240 -r 15.00 -b 576 -acodec aac
     -aspect 4:3 -ac 2 -ab 128 -ar 44100 -title Bench -vol 100 -f psp -muxvb 768 -vstats)
-direct_options=(-map 0:V:0 -map 0:a:0 -vf fps=15.00 -flags:v +bitexact+mv4 -c:v libxvid -g 300
-    -s 320x240 -r 15.00 -b:v 576k -aspect 4:3 -flags:a +bitexact -c:a aac -ac 2 -b:a 128k
-    -ar 44100 -metadata title=Bench -f psp -vstats -vstats_version 1)
-quiet=(-hide_banner -nostdin -nostats -loglevel error -y)
+
+# The direct reference is the one FFmpeg command av runs for a source when it does not
+# split it (AV_SPLIT_PARTS=0), recorded by a stand-in ffmpeg that passes it on.
+mkdir -p "$cache/recorder"
+cat >"$cache/recorder/ffmpeg" <<RECORDER
+#!/bin/sh
+printf '%s\n' "\$@" >"$cache/work/command.txt"
+exec "$(command -v ffmpeg)" "\$@"
+RECORDER
+chmod +x "$cache/recorder/ffmpeg"
+# direct_command <source>: sets direct_args, the command without its output file.
+direct_command() {
+    AV_SPLIT_PARTS=0 PATH="$cache/recorder:$PATH" "$av" -i "$1" "${settings[@]}" recorded.mp4
+    mapfile -t direct_args <"$cache/work/command.txt"
+    unset 'direct_args[${#direct_args[@]}-1]'
+}
 # direct <source> <output>
 direct() {
-    ffmpeg "${quiet[@]}" -i "file:$1" "${direct_options[@]}" "file:$2"
+    direct_command "$1"
+    ffmpeg "${direct_args[@]}" "file:$2"
 }
 # run_av <source> <output>
 run_av() {
@@ -81,10 +93,10 @@ paired() {
     shift
     : >av.times
     : >direct.times
+    direct_command "$source"
     for _ in $(seq "$rounds"); do
         measure av.times "$@" "$av" -i "$source" "${settings[@]}" "$cache/work/av.mp4"
-        measure direct.times "$@" ffmpeg "${quiet[@]}" -i "file:$source" "${direct_options[@]}" \
-            "file:$cache/work/direct.mp4"
+        measure direct.times "$@" ffmpeg "${direct_args[@]}" "file:$cache/work/direct.mp4"
     done
     paste -d' ' av.times direct.times | awk -v label="$label" '
         function median(values, n,    i, j, t) {
@@ -125,7 +137,8 @@ if [[ " $sections " == *" 2 "* ]]; then
     paired "$(basename "$source") on 2 cores" taskset -c 0,1
 fi
 
-# quality <file> <source>: frames, lengths, keyframes, SSIM against the scaled source.
+# quality <file> <source> <label> <picture region>: frames, lengths, keyframes, SSIM of
+# the picture's region (without the bars) against the source scaled to that region.
 quality() {
     local frames lengths keyframes ssim
     frames=$(ffprobe -v error -select_streams v:0 -count_frames -show_entries \
@@ -133,20 +146,24 @@ quality() {
     lengths=$(ffprobe -v error -show_entries stream=duration -of csv=p=0 "$1" | paste -sd/)
     keyframes=$(ffprobe -v error -select_streams v:0 -show_entries frame=key_frame \
         -of csv=p=0 "$1" | grep -n '^1' | cut -d: -f1 | awk '{printf "%s%d", NR > 1 ? "," : "", $1 - 1}')
+    local size=${4%:*:*}
     ssim=$(ffmpeg -hide_banner -nostdin -i "$1" -i "$2" -lavfi \
-        "[1:v]fps=15.00,scale=320x240[reference];[0:v][reference]ssim" -f null - 2>&1 |
+        "[0:v]crop=$4[picture];[1:v]fps=15.00,scale=${size}[reference];[picture][reference]ssim" \
+        -f null - 2>&1 |
         sed -n 's/.*All:\([0-9.]*\).*/\1/p')
     printf "  %-7s frames %s, picture/sound %s s, keyframes at %s, SSIM %s\n" \
         "$3" "$frames" "$lengths" "$keyframes" "$ssim"
 }
 
 if [[ " $sections " == *" 3 "* ]]; then
-    for source in "$hd_clip" "$sd_clip"; do
+    # The 16:9 clip is shown in the 4:3 frame between bars 30 lines high.
+    for clip in "$hd_clip 320:180:0:30" "$sd_clip 320:240:0:0"; do
+        source=${clip% *}
         echo "Quality, $(basename "$source"):"
         run_av "$source" "$cache/work/av.mp4"
         direct "$source" "$cache/work/direct.mp4"
-        quality av.mp4 "$source" av
-        quality direct.mp4 "$source" ffmpeg
+        quality av.mp4 "$source" av "${clip#* }"
+        quality direct.mp4 "$source" ffmpeg "${clip#* }"
     done
 fi
 

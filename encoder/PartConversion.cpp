@@ -26,8 +26,10 @@ namespace {
 // pictures decoded twice, which a short conversion does not win back.
 constexpr double defaultShortestSplit = 20;
 // Pictures encoded before each join and dropped: Xvid's rate control starts anew in each
-// part and needs about this many to reach the whole run's quality.
-constexpr int warmUpPictures = 30;
+// part and needs some to reach the whole run's quality. On a 60 s 1280x720 source, 10, 15
+// and 30 all gave the one run's SSIM (+0.00001 to +0.00004); each costs its source
+// pictures decoded twice.
+constexpr int warmUpPictures = 15;
 // How much shorter than the source says a converted track may be: as the one run allows.
 constexpr double shortfallTolerance = 0.3;
 
@@ -159,11 +161,8 @@ public:
         if (!index || !index->hasSound || index->length < shortest ||
             std::abs(index->firstTime) > 0.5 / m_rate.value())
             return traced("the source is short, has no index or no sound");
-        m_segments = planSegments(
-            index->keyframeTimes, index->length, m_rate,
-            {parts,
-             static_cast<int>(environmentNumber("AV_SPLIT_WARM_UP").value_or(warmUpPictures)),
-             r.keyframeInterval.value_or(0)});
+        m_segments = planSegments(index->keyframeTimes, index->length, m_rate,
+                                  {parts, warmUpPictures, r.keyframeInterval.value_or(0)});
         return !m_segments.empty() || traced("too few keyframes to split at");
     }
 
