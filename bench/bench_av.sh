@@ -145,7 +145,7 @@ quality() {
         stream=nb_read_frames -of csv=p=0 "$1")
     lengths=$(ffprobe -v error -show_entries stream=duration -of csv=p=0 "$1" | paste -sd/)
     keyframes=$(ffprobe -v error -select_streams v:0 -show_entries frame=key_frame \
-        -of csv=p=0 "$1" | grep -n '^1' | cut -d: -f1 | awk '{printf "%s%d", NR > 1 ? "," : "", $1 - 1}')
+        -of csv=p=0 "$1" | grep -n '^1' | cut -d: -f1 | awk '{printf "%s%d", (NR > 1 ? "," : ""), $1 - 1}')
     local size=${4%:*:*}
     ssim=$(ffmpeg -hide_banner -nostdin -i "$1" -i "$2" -lavfi \
         "[0:v]crop=$4[picture];[1:v]fps=15.00,scale=${size}[reference];[picture][reference]ssim" \
