@@ -11,6 +11,7 @@
 #include "PartConversion.h"
 #include "PlainReasons.h"
 #include "PspProfileBox.h"
+#include "SoundRate.h"
 #include "SourceDiagnosis.h"
 #include "SourceProbe.h"
 #include "StopSignals.h"
@@ -116,6 +117,8 @@ public:
 
     int makeMovie()
     {
+        if (m_request.sampleRate == sameRateAsSource)
+            m_request.sampleRate = sourceSampleRate();
         if (convertInParts(m_request, m_ffmpeg, m_input,
                            {m_output.temporaryPath(), m_output.descriptor()}))
             return finishMovie();
@@ -164,6 +167,20 @@ private:
             return reportFailure(run);
         passOn(run);
         return 0;
+    }
+
+    // "-ar 0" asks for the source's own rate; FFmpeg is still told one. ffprobe reads it
+    // from the headers and the first packets, only for this request, so other conversions
+    // start no extra program and none reads the file twice. FFmpeg left to itself would
+    // keep any rate its AAC encoder takes, 22050 Hz among them.
+    int sourceSampleRate() const
+    {
+        const std::string ffprobe = findOnPath("ffprobe");
+        if (ffprobe.empty())
+            return keptSampleRate(std::nullopt);
+        const ChildResult listing =
+            runChild(ffprobe, soundRateArguments(localFileUrl(m_input)), StandardOutput::Capture);
+        return keptSampleRate(listing.status == 0 ? parseSoundRate(listing.output) : std::nullopt);
     }
 
     // A source without sound makes the first try fail; it is then made again with a silent
@@ -313,7 +330,7 @@ private:
         return 0;
     }
 
-    const LegacyRequest& m_request;
+    LegacyRequest m_request;
     std::string m_ffmpeg;
     std::string m_input;
     OutputFile m_output;

@@ -175,6 +175,7 @@ void ConversionJob::Run(IConversionFrontEnd& frontEnd)
             return;
         const bool stickFull = outcome.Reason == QLatin1String(kStickFullReason);
         m_outcomes.push_back(std::move(outcome));
+        frontEnd.FileEnded(m_outcomes.back());
         // Every video after it would fail the same way: the report says which are there.
         if (stickFull) {
             for (const QString& skipped : m_files.mid(i + 1)) {
@@ -182,6 +183,7 @@ void ConversionJob::Run(IConversionFrontEnd& frontEnd)
                 notStarted.Source = skipped;
                 notStarted.Reason = QString::fromLatin1(kStickFullSkippedReason);
                 m_outcomes.push_back(std::move(notStarted));
+                frontEnd.FileEnded(m_outcomes.back());
             }
             break;
         }
@@ -226,6 +228,7 @@ ConversionOutcome ConversionJob::Convert(const QString& source, const QString& o
     outcome.Output = stick ? stickOutput : OutputFilePath(outputFolder, source);
     outcome.OnMemoryStick = stick != nullptr;
     frontEnd.ShowStatus(QString::fromLatin1(kGeneratingText).arg(outcome.Output));
+    frontEnd.FileStarted(source, outcome.Output);
     if (IsStopped())
         return outcome;
     if (SameFile(source, outcome.Output)) {
