@@ -186,6 +186,22 @@ private:
         return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
 
+    static QStringList allEntries(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                      QDir::Name);
+    }
+
+    // The part files in av's hidden folders beside the output.
+    static qsizetype partsWritten(const QString& folder)
+    {
+        qsizetype parts = 0;
+        for (const QString& hidden :
+             QDir(folder).entryList({".av-*"}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+            parts += QDir(folder + "/" + hidden).entryList({"part*.mp4"}, QDir::Files).size();
+        return parts;
+    }
+
     static QProcessEnvironment environment(const QMap<QString, QString>& settings)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -461,7 +477,7 @@ private slots:
         QVERIFY2(finished.status == 0, finished.errors.constData());
         // Split, nothing else said, nothing left but the output and the statistics file.
         QCOMPARE(finished.errors, splitLine(parts));
-        const QStringList left = writtenFiles(QFileInfo(split).path());
+        const QStringList left = allEntries(QFileInfo(split).path());
         QCOMPARE(left.filter(QRegularExpression("^out\\.mp4$|^vstats_\\d+\\.log$")), left);
 
         // Same pictures, the one run's keyframes kept, at most one more at each join (none
@@ -605,7 +621,7 @@ private slots:
         };
         QCOMPARE(lastLine(split.errors.mid(split.errors.indexOf('\n') + 1)), lastLine(one.errors));
         QCOMPARE(fileBytes(splitOutput), fileBytes(oneOutput));
-        const QStringList left = writtenFiles(QFileInfo(splitOutput).path());
+        const QStringList left = allEntries(QFileInfo(splitOutput).path());
         QCOMPARE(left.filter(QRegularExpression("^out\\.mp4$|^vstats_\\d+\\.log$")), left);
     }
 
@@ -637,10 +653,7 @@ private slots:
                     if (name == "ffmpeg")
                         running.append(pid);
                 }
-                return running.size() == 4 &&
-                       writtenFiles(folder)
-                               .filter(QRegularExpression("\\.part\\d\\.mp4$"))
-                               .size() == 3;
+                return running.size() == 4 && partsWritten(folder) == 3;
             }(),
             30'000);
         QCOMPARE(::kill(static_cast<pid_t>(process.processId()), signal), 0);
@@ -652,7 +665,8 @@ private slots:
                                                                   QByteArray::number(signal)));
         for (const qint64 pid : running)
             QVERIFY2(!QFileInfo::exists("/proc/" + QString::number(pid)), "ffmpeg still runs");
-        QCOMPARE(writtenFiles(folder).filter(QRegularExpression("^(?!vstats_)")), QStringList());
+        // Neither the hidden output nor the parts' hidden folder is left.
+        QCOMPARE(allEntries(folder).filter(QRegularExpression("^(?!vstats_)")), QStringList());
     }
 };
 
