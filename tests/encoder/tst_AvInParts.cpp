@@ -181,11 +181,6 @@ private:
         return path;
     }
 
-    static QStringList writtenFiles(const QString& folder)
-    {
-        return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    }
-
     static QStringList allEntries(const QString& folder)
     {
         return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
