@@ -37,7 +37,7 @@ std::string videoCodecName(const std::string& name)
 
 } // namespace
 
-Arguments quietStart()
+Arguments quietRunStart()
 {
     return {"-hide_banner", "-nostdin", "-nostats", "-loglevel", "error", "-y"};
 }
@@ -46,7 +46,7 @@ namespace {
 
 Arguments commonStart(const LegacyRequest& request, const std::string& input)
 {
-    Arguments arguments = quietStart();
+    Arguments arguments = quietRunStart();
     addIfSet(arguments, "-ss", request.inputSeek);
     add(arguments, {"-i", localFileUrl(input)});
     return arguments;
@@ -146,7 +146,7 @@ Arguments lastPictureArguments(const LegacyRequest& request, const std::string& 
 {
     // The picture is picked by its number rather than by writing every picture over one
     // file, so that it is encoded alone, exactly as a picture found by its time would be.
-    Arguments arguments = quietStart();
+    Arguments arguments = quietRunStart();
     add(arguments, {"-i", localFileUrl(input), "-map", "0:v:0", "-frames:v", "1"});
     // One picture, picked by its number: a rate has nothing to choose from.
     const std::string shape = shapeFilters(request, PictureUse::Still);

@@ -34,7 +34,7 @@ std::vector<std::string> lastPictureArguments(const LegacyRequest& request,
 // exactly as the whole run does.
 
 // The options every run starts with.
-std::vector<std::string> quietStart();
+std::vector<std::string> quietRunStart();
 
 // The picture options, after the filter chain given (see videoFilters).
 void addPictureOptions(std::vector<std::string>& arguments, const LegacyRequest& request,

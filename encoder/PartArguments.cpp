@@ -40,7 +40,7 @@ std::string quoted(const std::string& path)
 Arguments partArguments(const LegacyRequest& request, const std::string& input,
                         const std::string& output, const Segment& segment, bool firstPart)
 {
-    Arguments arguments = quietStart();
+    Arguments arguments = quietRunStart();
     // The source's own clock, so that the fps filter's grid is the whole run's; the
     // decoder starts at the keyframe the seek finds, every picture after it is kept.
     arguments.insert(arguments.end(), {"-copyts", "-start_at_zero", "-noaccurate_seek"});
@@ -87,7 +87,7 @@ Arguments partArguments(const LegacyRequest& request, const std::string& input,
 Arguments soundArguments(const LegacyRequest& request, const std::string& input,
                          const std::string& output)
 {
-    Arguments arguments = quietStart();
+    Arguments arguments = quietRunStart();
     arguments.insert(arguments.end(), {"-i", localFileUrl(input), "-map", "0:a:0"});
     addSoundOptions(arguments, request);
     arguments.insert(arguments.end(), {"-f", "mp4", localFileUrl(output)});
@@ -97,7 +97,7 @@ Arguments soundArguments(const LegacyRequest& request, const std::string& input,
 Arguments joinArguments(const LegacyRequest& request, const std::string& partList,
                         const std::string& sound, const std::string& output)
 {
-    Arguments arguments = quietStart();
+    Arguments arguments = quietRunStart();
     arguments.insert(arguments.end(),
                      {"-f", "concat", "-safe", "0", "-i", localFileUrl(partList), "-i",
                       localFileUrl(sound), "-map", "0:v:0", "-map", "1:a:0", "-c", "copy"});
