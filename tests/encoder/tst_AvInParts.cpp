@@ -579,7 +579,7 @@ private slots:
         QTest::newRow("a part fails") << "sd.mp4"
                                       << "trim=start_pts";
         QTest::newRow("the sound fails") << "sd.mp4"
-                                         << ".sound.mp4";
+                                         << "/sound.mp4";
         QTest::newRow("the join fails") << "sd.mp4"
                                         << "concat";
         QTest::newRow("damaged source") << "cut.mp4" << QString();
@@ -610,7 +610,8 @@ private slots:
         const QString splitOutput = convert(sourceName, Request(), "parts", failing, &split);
         QCOMPARE(split.status, 0);
         // The split was tried and given up; then all is as the one run has it.
-        QVERIFY2(split.errors.startsWith("av: split: "), split.errors.constData());
+        QVERIFY2(split.errors.startsWith("av: split: ") && !split.errors.startsWith(splitLine(2)),
+                 split.errors.constData());
         const auto lastLine = [](const QByteArray& text) {
             return text.trimmed().split('\n').last();
         };
