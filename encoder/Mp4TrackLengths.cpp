@@ -67,5 +67,9 @@ TrackLengths trackLengthsFromIndex(std::span<const unsigned char> movie)
 TrackLengths readTrackLengths(const std::string& path)
 {
     const std::vector<unsigned char> movie = IsoBoxes::readMovieIndex(path);
-    return movie.empty() ? TrackLengths{} : trackLengthsFromIndex(movie);
+    if (movie.empty())
+        return {};
+    TrackLengths lengths = trackLengthsFromIndex(movie);
+    lengths.indexed = true;
+    return lengths;
 }
