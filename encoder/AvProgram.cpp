@@ -8,6 +8,7 @@
 #include "LegacyCommandLine.h"
 #include "Mp4TrackLengths.h"
 #include "OutputFile.h"
+#include "PartConversion.h"
 #include "PlainReasons.h"
 #include "ProgressReport.h"
 #include "PspProfileBox.h"
@@ -136,9 +137,17 @@ public:
     int prepare()
     {
         struct stat source;
-        if (stat(m_input.c_str(), &source) != 0 && errno == ENAMETOOLONG)
+        if (stat(m_input.c_str(), &source) != 0) {
+            if (errno == ENAMETOOLONG)
+                return report("cannot read " + m_request.input +
+                              ": the path is longer than the system allows");
+        } else if (S_ISDIR(source.st_mode)) {
+            return report("cannot read " + m_request.input + ": it is a folder, not a video file");
+        } else if (!S_ISREG(source.st_mode)) {
+            // A pipe would keep FFmpeg waiting for a writer for ever.
             return report("cannot read " + m_request.input +
-                          ": the path is longer than the system allows");
+                          ": it is a pipe or a device, not a video file");
+        }
         m_sourceBefore = FileIdentity::of(m_input);
         if (const int status = refuseOverlongOutput())
             return status;
@@ -191,6 +200,12 @@ public:
         // Read before FFmpeg reads the source, so that they are about the file converted.
         if (!asksForPart(m_request))
             m_inHeaders = lengthsInHeaders(m_input);
+        if (convertInParts(m_request, m_ffmpeg, m_input,
+                           {m_output.temporaryPath(), m_output.descriptor()})) {
+            if (sourceChanged())
+                return reportChangedSource();
+            return finishMovie({});
+        }
         ChildResult made = runFfmpeg(
             movieArguments(m_request, m_input, m_output.temporaryPath(), Sound::FirstTrack));
         if (made.status != 0) {
@@ -207,6 +222,13 @@ public:
         passOn(made);
         if (const int status = refuseMovieWithoutPicture())
             return status;
+        return finishMovie(warning);
+    }
+
+private:
+    // The profile box's video rate as asked, the warnings, and the output put in place.
+    int finishMovie(const std::string& warning)
+    {
         if (m_output.hasContent() && m_request.muxVideoKbps) {
             const std::string problem = setProfileVideoRate(
                 m_output.temporaryPath(), static_cast<std::uint32_t>(*m_request.muxVideoKbps));
@@ -221,7 +243,6 @@ public:
         return finish();
     }
 
-private:
     static bool asksForPart(const LegacyRequest& request)
     {
         return request.inputSeek || request.outputSeek || request.duration || request.videoFrames;
@@ -235,6 +256,14 @@ private:
         if (first.size() >= PATH_MAX)
             return report("cannot write " + m_request.output +
                           ": the path is longer than the system allows");
+        // Only a file (or a link, itself replaced) may be replaced; a folder cannot be, and
+        // a pipe or a device must not be.
+        struct stat existing;
+        if (lstat(first.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) &&
+            !S_ISLNK(existing.st_mode))
+            return report("cannot write " + m_request.output + ": " +
+                          (S_ISDIR(existing.st_mode) ? "a folder has that name"
+                                                     : "a pipe or a device has that name"));
         const std::string folder = first.substr(0, first.rfind('/') + 1);
         const long longestName = pathconf(folder.c_str(), _PC_NAME_MAX);
         if (longestName > 0 && first.size() - folder.size() > static_cast<std::size_t>(longestName))

@@ -127,6 +127,9 @@ int RunProcess(const QString& program, const QStringList& arguments, const QStri
     } else {
         if (control)
             control->m_lastProcessId = process.processId();
+        const int limit = control ? control->TimeLimit() : -1;
+        const QDeadlineTimer deadline =
+            limit < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(limit);
         // A normal end wakes the wait at once; the time-out only bounds how late a stop or a
         // line is seen. Waiting also reads what the child writes, so it never waits for a reader.
         while (process.state() != QProcess::NotRunning &&
@@ -134,6 +137,10 @@ int RunProcess(const QString& program, const QStringList& arguments, const QStri
             if (control && control->IsStopped()) {
                 EndStoppedChild(process);
                 return kProcessStopped;
+            }
+            if (deadline.hasExpired()) {
+                EndStoppedChild(process);
+                return kProcessTimedOut;
             }
             if (outputLines)
                 PassOnLines(process, outputLines);
