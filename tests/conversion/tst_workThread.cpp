@@ -330,8 +330,8 @@ void TestWorkThread::filesRefusedAtAddAreReportedWithoutRunning()
         files[1] + ": it is not a video file"));
     const QList<StandInEncoder::Run> runs = StandInEncoder::Runs();
     QCOMPARE(runs.size(), 2);
-    QCOMPARE(runs[0].Arguments.at(1), files[0]);
-    QCOMPARE(runs[1].Arguments.at(1), files[2]);
+    QCOMPARE(runs[0].Arguments.at(2), files[0]);
+    QCOMPARE(runs[1].Arguments.at(2), files[2]);
     QCOMPARE(QDir(m_output).entryList(QDir::Files), QStringList({"first.mp4", "last.mp4"}));
 }
 
