@@ -77,9 +77,12 @@ measure() {
 rounds=${ROUNDS:-15}
 : >av.times
 : >direct.times
+# The command lines above are single strings for hyperfine; here they are split into words.
+read -r -a settings_words <<<"$settings"
+read -r -a direct_words <<<"$direct"
 for _ in $(seq "$rounds"); do
-    measure av.times $av -i $conversion_clip $settings $cache/work/av.mp4
-    measure direct.times $direct file:$cache/work/direct.mp4
+    measure av.times "$av" -i "$conversion_clip" "${settings_words[@]}" "$cache/work/av.mp4"
+    measure direct.times "${direct_words[@]}" "file:$cache/work/direct.mp4"
 done
 paste -d' ' av.times direct.times | awk -v rounds="$rounds" '
     function median(values, n,    i, j, t) {
