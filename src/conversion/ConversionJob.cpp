@@ -130,6 +130,7 @@ ConversionJob::ConversionJob(const TWorkThreadInfo& info)
       m_logFileName(QStringLiteral("conversion-%1.log").arg(QCoreApplication::applicationPid()))
 {
     m_settings.OutputPath = info.OutputPath;
+    m_settings.Refused = info.Refused;
     m_settings.Title = info.Title;
     m_settings.Resolution = info.Resolution;
     m_settings.Aspect = info.Aspect;
@@ -221,6 +222,11 @@ ConversionOutcome ConversionJob::Convert(const QString& source, const QString& o
 {
     ConversionOutcome outcome;
     outcome.Source = source;
+    if (const auto refused = m_settings.Refused.constFind(source);
+        refused != m_settings.Refused.cend()) {
+        outcome.Reason = refused.value();
+        return outcome;
+    }
     if (outputFolder.isEmpty()) {
         outcome.Reason = QString::fromLatin1(kNoOutputFolderReason);
         return outcome;

@@ -2,6 +2,7 @@
 
 #include "ConversionFrontEnd.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -27,6 +28,9 @@ public:
     QString OutputPath;
     // The sources in list order; a copy, so editing the list does not change a running job.
     std::unique_ptr<QStringList> FileList;
+    // Sources of the list already known not to convert, with the reason: the job reports
+    // them without running the encoder.
+    QHash<QString, QString> Refused;
     QString Title;
     QString Resolution;
     QString Aspect;

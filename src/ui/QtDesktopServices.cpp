@@ -67,10 +67,11 @@ TMessageResult TQtDesktopServices::MessageBox(QWidget* owner, const QString& cap
     }
 }
 
-QStringList TQtDesktopServices::OpenFileNames(QWidget* owner, const QStringList& filters)
+QStringList TQtDesktopServices::OpenFileNames(QWidget* owner, const QStringList& filters,
+                                              const QString& folder)
 {
-    QFileDialog dialog(owner);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    QFileDialog dialog(owner, QString(), folder);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setOption(QFileDialog::ReadOnly, false);
     dialog.setNameFilters(filters);

@@ -23,6 +23,7 @@ public:
 
     QList<Box> boxes;
     QList<QStringList> fileDialogFilters;
+    QStringList fileDialogFolders;
     QStringList folderChooserTitles;
     QStringList openedFolders;
     QStringList openedAddresses;
@@ -45,9 +46,10 @@ public:
         return buttons == TMessageButtons::YesNo ? TMessageResult::No : TMessageResult::Ok;
     }
 
-    QStringList OpenFileNames(QWidget*, const QStringList& filters) override
+    QStringList OpenFileNames(QWidget*, const QStringList& filters, const QString& folder) override
     {
         fileDialogFilters.append(filters);
+        fileDialogFolders.append(folder);
         return fileAnswers.isEmpty() ? QStringList() : fileAnswers.dequeue();
     }
 

@@ -116,7 +116,8 @@ void TestMainFormJob::goConvertsListWithChosenSettings_data()
         "choices"); // resolution, frame rate, video, audio, sample rate, channels, volume
     QTest::addColumn<QString>("aspect");
     QTest::addColumn<QString>("title");
-    QTest::addColumn<QStringList>("values"); // -s -r -b -aspect -ac -ab -ar -title -vol
+    // -s -r -b -aspect -ac -ab -ar -title -vol; no title: each video's own file name
+    QTest::addColumn<QStringList>("values");
 
     QTest::newRow("defaults") << QList<int>{3, 0, 5, 4, 2, 1, 1} << "4:3"
                               << "" << QStringList{"320x240", "15.00", "576", "4:3", "2",
@@ -161,9 +162,14 @@ void TestMainFormJob::goConvertsListWithChosenSettings()
     QCOMPARE(runs.size(), 3);
     QVERIFY(StandInEncoder::RanOneAfterAnother());
     const QStringList outputs{"b clip.mp4", "a.b.mp4", "ünïcode.mp4"};
+    const QStringList fileTitles{"b clip", "a.b", "ünïcode"};
     for (int i = 0; i < 3; ++i) {
+        QStringList settings = values;
+        // An empty title gives each file its own name.
+        if (title.isEmpty())
+            settings[7] = fileTitles.at(i);
         const QStringList expected = AvCommandLine::Conversion(
-            QFileInfo(m_sources + names.at(i)).canonicalFilePath(), values,
+            QFileInfo(m_sources + names.at(i)).canonicalFilePath(), settings,
             QDir(m_output).canonicalPath() + QLatin1Char('/') + outputs.at(i));
         QCOMPARE(runs.at(i).Arguments, expected);
         QCOMPARE(runs.at(i).Folder + QLatin1Char('/'), WorkFolder);
@@ -366,15 +372,17 @@ void TestMainFormJob::addMakesThumbnails()
     // Cancelling the dialog runs nothing.
     QTest::mouseClick(controls().pnl1_btnAdd, Qt::LeftButton, {}, QPoint(30, 10));
     QCOMPARE(m_desktop->fileDialogFilters.size(), 1);
-    QCOMPARE(m_desktop->fileDialogFilters.at(0),
-             QStringList({"AVI Files (*.avi)", "Mpeg Files (*.mpg)", "Mp4 Files (*.mp4)",
-                          "3GP Files (*.3gp)", "Quick Time Files (*.mov)", "Mp3 Files (*.mp3)",
-                          "All Files (*.*)"}));
+    QCOMPARE(
+        m_desktop->fileDialogFilters.at(0),
+        QStringList({"All video files (*.avi *.mpg *.mp4 *.3gp *.mov *.mp3)", "AVI Files (*.avi)",
+                     "Mpeg Files (*.mpg)", "Mp4 Files (*.mp4)", "3GP Files (*.3gp)",
+                     "Quick Time Files (*.mov)", "Mp3 Files (*.mp3)", "All Files (*.*)"}));
     QCOMPARE(StandInEncoder::Runs().size(), 0);
 
     m_desktop->fileAnswers.enqueue({picture});
     QTest::mouseClick(controls().pnl1_btnAdd, Qt::LeftButton, {}, QPoint(30, 10));
     QCOMPARE(panel.ThumbItems().count(), 1);
+    QTRY_COMPARE(panel.ThumbItems().Items(0).State(), TItemState::None);
     const QImage thumbnail = panel.ThumbItems().Items(0).Bitmap();
     QVERIFY(!thumbnail.isNull());
     QVERIFY(thumbnail.width() <= 220 && thumbnail.height() <= 180);
@@ -386,13 +394,17 @@ void TestMainFormJob::addMakesThumbnails()
     QVERIFY(!controls().pnl1_imgBack->isVisible());
     QVERIFY(controls().pnl1_ScrollBox->isVisible());
 
-    // A source without a picture gets a grey cell, never the previous frame.
+    // A source without a picture gets no picture of its own, never the previous frame, and
+    // the mark that says why; the selection follows it.
     m_desktop->fileAnswers.enqueue({makeSource(QStringLiteral("song.mp3"))});
-    panel.SetSelectedIndex(1);
+    panel.SetSelectedIndex(0);
     QTest::mouseClick(controls().pnl1_btnAdd, Qt::LeftButton, {}, QPoint(30, 10));
     QCOMPARE(panel.ThumbItems().count(), 2);
+    QCOMPARE(panel.SelectedIndex(), 1);
+    QTRY_COMPARE(panel.ThumbItems().Items(1).State(), TItemState::Unusable);
     QVERIFY(panel.ThumbItems().Items(1).Bitmap().isNull());
-    QCOMPARE(panel.SelectedIndex(), 0);
+    QCOMPARE(panel.ThumbItems().Items(1).StateReason(),
+             QStringLiteral("the file holds no video stream"));
     QCOMPARE(m_desktop->boxes.size(), 0);
 }
 
