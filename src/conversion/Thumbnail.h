@@ -19,7 +19,7 @@ struct TThumbnail
 // Why a file gives no picture when the encoder gives none and says nothing.
 inline constexpr char kNoPictureReason[] = "the file holds no video stream";
 // Why a file gives no picture when the encoder outlasted the time limit.
-inline constexpr char kTimedOutReason[] = "reading it did not finish within %1 seconds";
+inline constexpr char kTimedOutReason[] = "reading it did not finish within %1 s";
 
 // The frame 3 seconds into `source` as the encoder grabs it for the video list, made on
 // the calling thread, which waits for the encoder under `control` (and its time limit).

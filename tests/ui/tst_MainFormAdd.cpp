@@ -40,6 +40,7 @@ private slots:
     void addReturnsBeforeThePicturesAndFillsEveryCell();
     void itemDeletedWhileWaitingGetsNoRun();
     void closingStopsThePictureUnderWay();
+    void pictureThatNeverComesIsCutOff();
     void listAfterDeleteAllShowsTheNewItem();
     void addDialogOpensInTheLastFolder();
     void settingsSurviveARestart();
@@ -183,6 +184,25 @@ void TestMainFormAdd::closingStopsThePictureUnderWay()
         QVERIFY2(!StandInEncoder::IsAlive(id), qPrintable(QString::number(id)));
     QCOMPARE(StandInEncoder::Runs().size(), 1);
     QCOMPARE(m_form->VideoAdder().Pending(), 0);
+}
+
+void TestMainFormAdd::pictureThatNeverComesIsCutOff()
+{
+    // The stand-in never ends for a source named "hang", as FFmpeg would on a read that
+    // never finishes.
+    const QString hanging = m_sources + QLatin1String("hang.avi");
+    TestFiles::writeFile(hanging, "never ends");
+    m_form->VideoAdder().Maker().SetTimeLimit(1000);
+    Add({hanging, Frame(QStringLiteral("after.jpg"), Qt::red)});
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->VideoAdder().Pending(), 0, 60000);
+
+    const TThumbItem& cut = panel().ThumbItems().Items(0);
+    QCOMPARE(cut.State(), TItemState::Unusable);
+    QCOMPARE(cut.StateReason(), QStringLiteral("reading it did not finish within 1 s"));
+    QCOMPARE(panel().ThumbItems().Items(1).State(), TItemState::None);
+    // Nothing of the cut-off run is left.
+    for (const qint64 id : StandInEncoder::ProcessIds())
+        QVERIFY2(!StandInEncoder::IsAlive(id), qPrintable(QString::number(id)));
 }
 
 void TestMainFormAdd::listAfterDeleteAllShowsTheNewItem()
