@@ -321,7 +321,7 @@ void TestMainFormJob::outputFolderThatCannotBeMade()
     QCOMPARE(m_desktop->boxes.at(0).icon, TMessageIcon::Critical);
     QVERIFY(!IsConverting);
     QVERIFY(!controls().FlatProgressBar1->isVisible());
-    QVERIFY(!m_form->tmrProgress().isActive());
+    QVERIFY(!controls().btnStop->isVisible());
     // No worker was started, so no encoder can run later either.
     QVERIFY(TVideo2H264Thread::Running() == nullptr);
     QCOMPARE(StandInEncoder::Runs().size(), 0);
