@@ -381,11 +381,11 @@ void TestMainFormJob::barStandsStillWhileBoxIsOpen()
     QList<int> positions;
     PaintRecorder paints(controls().FlatProgressBar1);
     m_desktop->whileBoxOpen = [&](const QString&) {
-        const int before = controls().FlatProgressBar1->Position();
-        positions << before;
-        // The box's call holds the job; the window's timer still moves the bar.
-        QTRY_VERIFY_WITH_TIMEOUT(controls().FlatProgressBar1->Position() != before,
-                                 TimeLimits::Within(5000));
+        positions << controls().FlatProgressBar1->Position();
+        paints.Painted.clear();
+        // Whatever is still queued for the window is handled, as while a person reads.
+        for (int round = 0; round < 10; ++round)
+            QCoreApplication::processEvents();
         positions << controls().FlatProgressBar1->Position();
         // Nothing moved on the screen either.
         QCOMPARE(paints.Painted.size(), 0);
