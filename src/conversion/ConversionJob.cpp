@@ -2,6 +2,7 @@
 
 #include "ConversionFrontEnd.h"
 #include "EncoderCommands.h"
+#include "JobOutputFiles.h"
 #include "WorkFolder.h"
 
 #include <QCoreApplication>
@@ -46,21 +47,15 @@ struct FileState
     }
 };
 
-// Also true for two names of one file (a link, or a folder reached two ways).
-bool SameFile(const QString& a, const QString& b)
-{
-    const FileState first = FileState::Of(a);
-    const FileState second = FileState::Of(b);
-    return first.Exists && second.Exists && first.Device == second.Device &&
-           first.Inode == second.Inode;
-}
-
 // A run that failed or was stopped may have left part of a file: at the output
 // path itself, or under the encoder's hidden temporary name beside it when the
-// encoder was killed before it could remove that.
-void RemoveHalfWrittenOutput(const QString& output, const FileState& before, qint64 encoderId)
+// encoder was killed before it could remove that. The output path is this
+// run's own when the job claimed it; a file that was there before is removed
+// only when the run changed it.
+void RemoveHalfWrittenOutput(const QString& output, const FileState& before, bool claimed,
+                             qint64 encoderId)
 {
-    if (!(FileState::Of(output) == before))
+    if (claimed || !(FileState::Of(output) == before))
         QFile::remove(output);
     if (encoderId > 0) {
         const QFileInfo info(output);
@@ -68,42 +63,19 @@ void RemoveHalfWrittenOutput(const QString& output, const FileState& before, qin
     }
 }
 
-QString FailureReason(int status, const QString& logFileName)
+QString FailureReason(int status, const QString& logFileName, const QStringList& sourcePaths,
+                      const QString& output)
 {
     if (status == kProcessNotStarted)
         return QString::fromLatin1(kNotStartedReason);
     if (status == kProcessCrashed)
         return QString::fromLatin1(kCrashedReason);
-    const QString reason = LastLogLine(logFileName);
-    return reason.isEmpty() ? QString::fromLatin1(kFailedReason).arg(status) : reason;
+    if (const QString reason = OutputFailureReason(output); !reason.isEmpty())
+        return reason;
+    return PlainFailureReason(LastLogLine(logFileName), status, sourcePaths, output);
 }
 
 } // namespace
-
-QString ReportHeadline(const std::vector<ConversionOutcome>& outcomes)
-{
-    const auto failed = std::count_if(outcomes.cbegin(), outcomes.cend(),
-                                      [](const ConversionOutcome& o) { return !o.Converted; });
-    if (failed == 0)
-        return QString::fromLatin1(kCompletedText);
-    return QString::fromLatin1(kCompletedWithErrorsText)
-        .arg(failed)
-        .arg(static_cast<qsizetype>(outcomes.size()));
-}
-
-QString ReportText(const std::vector<ConversionOutcome>& outcomes)
-{
-    QStringList lines{ReportHeadline(outcomes)};
-    for (const ConversionOutcome& outcome : outcomes) {
-        if (!outcome.Converted)
-            lines << outcome.Source + QLatin1String(": ") + outcome.Reason;
-    }
-    for (const ConversionOutcome& outcome : outcomes) {
-        for (const QString& warning : outcome.Warnings)
-            lines << outcome.Source + QLatin1String(": ") + warning;
-    }
-    return lines.join(QLatin1Char('\n'));
-}
 
 ConversionJob::ConversionJob(const TWorkThreadInfo& info)
     : m_files(info.FileList ? *info.FileList : QStringList()),
@@ -120,6 +92,7 @@ ConversionJob::ConversionJob(const TWorkThreadInfo& info)
     m_settings.VideoBitRate = info.VideoBitRate;
     m_settings.AudioBitRate = info.AudioBitRate;
     m_settings.Volume = info.Volume;
+    m_planned = info.PlannedOutputs;
 }
 
 QString ConversionJob::PrepareOutputFolder() const
@@ -138,10 +111,12 @@ void ConversionJob::Run(IConversionFrontEnd& frontEnd)
     const QString outputFolder = PrepareOutputFolder();
     frontEnd.ShowStatus(QString::fromLatin1(kJobStartedText));
 
-    for (const QString& source : std::as_const(m_files)) {
+    if (m_planned.empty())
+        m_planned = PlanOutputs(m_files, outputFolder);
+    for (const PlannedOutput& output : std::as_const(m_planned)) {
         if (IsStopped())
             return;
-        ConversionOutcome outcome = Convert(source, outputFolder, frontEnd);
+        ConversionOutcome outcome = Convert(output, frontEnd);
         // A stopped run has no outcome worth telling: nobody is listening any more.
         if (IsStopped())
             return;
@@ -152,28 +127,37 @@ void ConversionJob::Run(IConversionFrontEnd& frontEnd)
     if (IsStopped())
         return;
     frontEnd.ShowInfoBox(ReportText(m_outcomes));
-    if (IsStopped())
+    // With nothing converted there is nothing to see in the folder.
+    if (IsStopped() || std::none_of(m_outcomes.cbegin(), m_outcomes.cend(),
+                                    [](const ConversionOutcome& o) { return o.Converted; }))
         return;
     const bool open = frontEnd.AskOpenDestination(QString::fromLatin1(kOpenDestinationQuestion));
     if (open && !IsStopped())
         frontEnd.OpenDestination();
 }
 
-ConversionOutcome ConversionJob::Convert(const QString& source, const QString& outputFolder,
+ConversionOutcome ConversionJob::Convert(const PlannedOutput& planned,
                                          IConversionFrontEnd& frontEnd)
 {
     ConversionOutcome outcome;
+    const QString& source = planned.Source;
     outcome.Source = source;
-    if (outputFolder.isEmpty()) {
+    if (planned.Output.isEmpty()) {
         outcome.Reason = QString::fromLatin1(kNoOutputFolderReason);
         return outcome;
     }
-    outcome.Output = OutputFilePath(outputFolder, source);
-    frontEnd.ShowStatus(QString::fromLatin1(kGeneratingText).arg(outcome.Output));
-    if (IsStopped())
+    // Another program may have taken the planned name since; then the next free one.
+    const OutputClaim claim = ClaimOutput(planned, m_planned);
+    outcome.Output = claim.Output;
+    if (claim.Output.isEmpty()) {
+        outcome.Reason = claim.Reason;
         return outcome;
-    if (SameFile(source, outcome.Output)) {
-        outcome.Reason = QString::fromLatin1(kReplacesSourceReason);
+    }
+    if (QFileInfo(outcome.Output).fileName() != planned.PlainName)
+        outcome.PlainName = planned.PlainName;
+    frontEnd.ShowStatus(QString::fromLatin1(kGeneratingText).arg(outcome.Output));
+    if (IsStopped()) {
+        ReleaseClaim(claim);
         return outcome;
     }
 
@@ -196,10 +180,12 @@ ConversionOutcome ConversionJob::Convert(const QString& source, const QString& o
         else
             outcome.Reason = QString::fromLatin1(kNoOutputReason);
     } else if (status != kProcessStopped) {
-        outcome.Reason = FailureReason(status, m_logFileName);
+        outcome.Reason =
+            FailureReason(status, m_logFileName, {source, sourceArgument}, outcome.Output);
     }
+    RemoveStatisticsFiles();
     if (!outcome.Converted)
-        RemoveHalfWrittenOutput(outcome.Output, before,
+        RemoveHalfWrittenOutput(outcome.Output, before, claim.Claimed,
                                 status == kProcessNotStarted ? 0 : m_control.LastProcessId());
     return outcome;
 }

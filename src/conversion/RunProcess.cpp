@@ -110,12 +110,13 @@ int RunProcess(const QString& program, const QStringList& arguments, const QStri
         process.waitForFinished(-1);
     } else {
         control->m_lastProcessId = process.processId();
+        const QDeadlineTimer limit(control->m_timeLimit);
         // A normal end wakes the wait at once; the time-out only bounds how late a stop is seen.
         while (process.state() != QProcess::NotRunning &&
                !process.waitForFinished(kStopPollMilliseconds)) {
-            if (control->IsStopped()) {
+            if (control->IsStopped() || limit.hasExpired()) {
                 EndStoppedChild(process);
-                return kProcessStopped;
+                return control->IsStopped() ? kProcessStopped : kProcessTimedOut;
             }
         }
     }

@@ -15,6 +15,10 @@ inline constexpr int kProcessCrashed = 256;
 // What RunProcess returns when the run was ended by RunControl::Stop.
 inline constexpr int kProcessStopped = 257;
 
+// What RunProcess returns when the run was ended because it took longer than
+// its control's time limit.
+inline constexpr int kProcessTimedOut = 258;
+
 // How long a stopped child may take to clean up after SIGTERM before it is killed.
 inline constexpr int kStopGraceMilliseconds = 3000;
 
@@ -29,11 +33,15 @@ public:
     bool IsStopped() const { return m_stopped; }
     // The process id of the last child started under this control, 0 before the first.
     qint64 LastProcessId() const { return m_lastProcessId; }
+    // A run under this control that goes on longer than this is ended like a
+    // stopped one; none by default (-1).
+    void SetTimeLimit(int milliseconds) { m_timeLimit = milliseconds; }
 
 private:
     friend int RunProcess(const QString&, const QStringList&, const QString&, quint16, RunControl*);
     std::atomic_bool m_stopped{false};
     std::atomic<qint64> m_lastProcessId{0};
+    std::atomic_int m_timeLimit{-1};
 };
 
 // Runs `program` with `arguments` (each one argument, never split by a shell)
@@ -42,7 +50,8 @@ private:
 // `logFileName` in the work folder, replacing the previous run's, so it never
 // piles up in memory. The child leads a process group of its own, so that a
 // stop reaches whatever it started.
-// Returns kProcessNotStarted, kProcessCrashed, kProcessStopped or the child's exit status.
+// Returns kProcessNotStarted, kProcessCrashed, kProcessStopped, kProcessTimedOut
+// or the child's exit status.
 int RunProcess(const QString& program, const QStringList& arguments, const QString& logFileName,
                quint16 showMode = SW_HIDE, RunControl* control = nullptr);
 

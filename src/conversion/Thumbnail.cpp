@@ -15,8 +15,13 @@ QImage MakeThumbnail(const QString& source)
     // The encoder leaves an older frame in place when it writes none.
     QFile::remove(frame);
     EnsureEncoder();
+    // A source that never ends (a pipe swapped in after Add looked at it) or is
+    // very slow to decode gives no picture rather than a window that waits.
+    RunControl control;
+    control.SetTimeLimit(kThumbnailTimeLimitMilliseconds);
     RunProcess(EncoderProgram(), ThumbnailArguments(source),
-               QStringLiteral("thumbnail-%1.log").arg(QCoreApplication::applicationPid()));
+               QStringLiteral("thumbnail-%1.log").arg(QCoreApplication::applicationPid()), SW_HIDE,
+               &control);
     QImage picture;
     if (QFile::exists(frame))
         picture.load(frame, "JPG");

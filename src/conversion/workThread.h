@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConversionFrontEnd.h"
+#include "OutputNames.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,10 @@ public:
     QString OutputPath;
     // The sources in list order; a copy, so editing the list does not change a running job.
     std::unique_ptr<QStringList> FileList;
+    // The outputs of FileList as decided before the job (after the question
+    // about files already in the output folder); empty: the job decides them,
+    // keeping such files. Handed over and cleared like FileList.
+    std::vector<PlannedOutput> PlannedOutputs;
     QString Title;
     QString Resolution;
     QString Aspect;

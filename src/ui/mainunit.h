@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class CopyWorkFolder;
 class QTimer;
 class TDesktopServices;
 class TWorkThreadInfo;
@@ -77,6 +78,8 @@ public:
 
     // Shows an error in the application's error box.
     void ShowError(const QString& message);
+    // False, after saying so, when this copy has no safe work folder.
+    bool CheckWorkFolder();
 
 signals:
     // The window has asked the window system to move it with the pointer.
@@ -120,6 +123,8 @@ private:
     // The folder last chosen with "...", ending in "/".
     QString FBrowsedFolder;
     std::unique_ptr<TWorkThreadInfo> FWorkThreadInfo;
+    // This copy's own work folder, removed when the window goes.
+    std::unique_ptr<CopyWorkFolder> FCopyFolder;
     std::unique_ptr<TKeyPreview> FKeyPreview;
     // Registered at start so the type is reserved for conversion progress reports.
     int FCompressPositionMessage = 0;

@@ -37,6 +37,7 @@ private slots:
     void stopEndsChildAndItsHelpers();
     void stoppedControlStartsNothing();
     void runEndsWhenTheProgramIsKilled();
+    void runOverItsTimeLimitIsEnded();
 
 private:
     int runScript(const QString& script, const QStringList& extra = {})
@@ -223,6 +224,24 @@ void TestRunProcess::runEndsWhenTheProgramIsKilled()
     QCOMPARE(::waitpid(program, nullptr, 0), program);
     QTRY_COMPARE_WITH_TIMEOUT(TestFiles::readAll(ended), QByteArray("stopped\n"), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!StandInEncoder::IsAlive(run), 10000);
+}
+
+void TestRunProcess::runOverItsTimeLimitIsEnded()
+{
+    // A child that never ends, and a helper of it, as a reader of a pipe nobody writes to.
+    RunControl control;
+    control.SetTimeLimit(200);
+    const int status =
+        RunProcess(QStringLiteral("/bin/sh"),
+                   {QStringLiteral("-c"), QStringLiteral("sleep 600 & echo $! > helper; wait")},
+                   QStringLiteral("run.log"), SW_HIDE, &control);
+
+    QCOMPARE(status, kProcessTimedOut);
+    QVERIFY(!control.IsStopped());
+    const qint64 helper =
+        TestFiles::readAll(WorkFolder + QLatin1String("helper")).trimmed().toLongLong();
+    QVERIFY(helper > 0);
+    QVERIFY(!StandInEncoder::IsAlive(helper));
 }
 
 QTEST_GUILESS_MAIN(TestRunProcess)

@@ -35,6 +35,8 @@ private slots:
     void failuresAreReported();
     void warningsAreListed();
     void outputNeverReplacesSource();
+    void nameTakenAfterPlanningIsLeftAlone_data();
+    void nameTakenAfterPlanningIsLeftAlone();
     void olderOutputLeftByASilentRunIsNoResult();
     void missingEncoderIsWrittenAgain();
     void encoderThatCannotStart();
@@ -240,12 +242,9 @@ void TestWorkThread::jobWithoutFiles()
 {
     RecordingFrontEnd& frontEnd = *m_frontEnd;
     RunToEnd({}, frontEnd);
-    QCOMPARE(
-        frontEnd.Calls,
-        QStringList({"status: Convering vodio to h264 stream ... ",
-                     "status: PSP video file generation completed.",
-                     "box: PSP video file generation completed.",
-                     "question: Convertion completed. Open the destination folder?", "ended"}));
+    QCOMPARE(frontEnd.Calls, QStringList({"status: Convering vodio to h264 stream ... ",
+                                          "status: PSP video file generation completed.",
+                                          "box: PSP video file generation completed.", "ended"}));
     QCOMPARE(StandInEncoder::Runs().size(), 0);
 }
 
@@ -285,8 +284,9 @@ void TestWorkThread::failuresAreReported()
         "PSP video file generation completed with errors: 3 of 4 files could not be converted.");
     QVERIFY(frontEnd.Calls.contains("status: " + headline));
     QVERIFY(frontEnd.Calls.contains(
-        "box: " + headline + "\n" + files[1] + ": the encoder crashed\n" + files[2] +
-        ": av: the source is broken\n" + files[3] + ": the encoder wrote no output"));
+        "box: " + headline +
+        "\ncrash.avi: the encoder crashed\nfail.avi: the source is broken\nsilent.avi: the "
+        "encoder wrote no output"));
     QCOMPARE(QDir(m_output).entryList(QDir::Files | QDir::Hidden), QStringList{"good.mp4"});
     QCOMPARE(StandInEncoder::Runs().size(), 4);
 }
@@ -298,8 +298,8 @@ void TestWorkThread::warningsAreListed()
     RunToEnd(files, frontEnd);
 
     QVERIFY(frontEnd.Calls.contains("status: PSP video file generation completed."));
-    QVERIFY(frontEnd.Calls.contains("box: PSP video file generation completed.\n" + files[0] +
-                                    ": av: warning: damaged source"));
+    QVERIFY(frontEnd.Calls.contains(
+        "box: PSP video file generation completed.\nwarn.avi: warning: damaged source"));
     QCOMPARE(QDir(m_output).entryList(QDir::Files), QStringList({"good.mp4", "warn.mp4"}));
 }
 
@@ -318,12 +318,11 @@ void TestWorkThread::outputNeverReplacesSource()
     new TVideo2H264Thread(m_info, frontEnd);
     QTRY_VERIFY_WITH_TIMEOUT(frontEnd.HasEnded(), 30000);
 
-    QVERIFY(frontEnd.Calls.contains(
-        "box: PSP video file generation completed with errors: 1 of 1 files could not be "
-        "converted.\n" +
-        source + ": the output would replace the source file"));
+    QVERIFY(frontEnd.Calls.contains("box: PSP video file generation completed.\n"
+                                    "clip.mp4: written as clip (2).mp4 (clip.mp4 was taken)"));
     QCOMPARE(readAll(source), QByteArray("the only copy"));
-    QCOMPARE(StandInEncoder::Runs().size(), 0);
+    QCOMPARE(StandInEncoder::Runs().size(), 1);
+    QVERIFY(QFileInfo(m_output + "/clip (2).mp4").size() > 0);
 }
 
 void TestWorkThread::olderOutputLeftByASilentRunIsNoResult()
@@ -336,6 +335,35 @@ void TestWorkThread::olderOutputLeftByASilentRunIsNoResult()
         "status: PSP video file generation completed with errors: 1 of 1 files could not be "
         "converted."));
     QCOMPARE(readAll(m_output + "/silent.mp4"), QByteArray("last week's"));
+}
+
+void TestWorkThread::nameTakenAfterPlanningIsLeftAlone_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("failed run") << "fail.avi" << QStringList{"fail.mp4"};
+    QTest::newRow("converted") << "good.avi" << QStringList{"good (2).mp4", "good.mp4"};
+}
+
+void TestWorkThread::nameTakenAfterPlanningIsLeftAlone()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, left);
+    TConversionChoices choices;
+    choices.OutputFolder = m_output;
+    choices.Files = {Source(file)};
+    FillWorkThreadInfo(m_info, choices);
+    m_info.PlannedOutputs = OutputNames(choices.Files, m_output).Plan(ExistingFilePolicy::Replace);
+    // Another copy of the program writes the planned name after it was planned.
+    const QString planned = m_info.PlannedOutputs.at(0).Output;
+    writeFile(planned, "the other copy's video");
+
+    RecordingFrontEnd& frontEnd = *m_frontEnd;
+    new TVideo2H264Thread(m_info, frontEnd);
+    QTRY_VERIFY_WITH_TIMEOUT(frontEnd.HasEnded(), 30000);
+
+    QCOMPARE(readAll(planned), "the other copy's video");
+    QCOMPARE(QDir(m_output).entryList(QDir::Files | QDir::Hidden), left);
 }
 
 void TestWorkThread::missingEncoderIsWrittenAgain()
@@ -356,8 +384,7 @@ void TestWorkThread::encoderThatCannotStart()
     RunToEnd(files, frontEnd);
     QVERIFY(frontEnd.Calls.contains(
         "box: PSP video file generation completed with errors: 1 of 1 files could not be "
-        "converted.\n" +
-        files[0] + ": the encoder could not be started"));
+        "converted.\nclip.avi: the encoder could not be started"));
 }
 
 void TestWorkThread::missingOutputFolderIsMade()
@@ -386,9 +413,8 @@ void TestWorkThread::missingOutputFolderFailsEveryFile()
     QTRY_VERIFY_WITH_TIMEOUT(frontEnd.HasEnded(), 30000);
     QVERIFY(frontEnd.Calls.contains(
         "box: PSP video file generation completed with errors: 2 of 2 files could not be "
-        "converted.\n" +
-        choices.Files[0] + ": the output folder could not be created\n" + choices.Files[1] +
-        ": the output folder could not be created"));
+        "converted.\none.avi: the output folder could not be created\ntwo.avi: the output "
+        "folder could not be created"));
     QCOMPARE(StandInEncoder::Runs().size(), 0);
 }
 

@@ -17,6 +17,8 @@
 #   *warn*      writes the output, prints "av: warning: damaged source" and exits 0
 #   *.jpg       (a thumbnail command) copies the source as the frame "thumb1.jpg"
 #   otherwise   writes the output (the last argument) and exits 0
+# With -vstats it leaves "vstats_<process id>.log" in its working folder, as
+# FFmpeg does.
 log="$(pwd)/stand-in.log"
 echo "begin $$ $(pwd)" >> "$log"
 for argument in "$@"; do
@@ -32,6 +34,9 @@ for argument in "$@"; do
     output=$argument
 done
 name=$(basename -- "$source")
+case " $* " in
+*" -vstats "*) echo "frame= 1" > "vstats_$$.log" ;;
+esac
 
 case "$name" in
 *fail*)
