@@ -141,7 +141,7 @@ void TestWorkFolder::prepareRefusesUnsafeFolder()
 
 void TestWorkFolder::eachCopyHasItsOwnFolder()
 {
-    const QString userFolder = PrepareWorkFolder(makeFolder(QStringLiteral("run")));
+    const QString userFolder = PrepareWorkFolder(makeFolder(QStringLiteral("two copies")));
     QString firstPath;
     {
         const CopyWorkFolder first(userFolder);
@@ -176,14 +176,16 @@ void TestWorkFolder::foldersOfEndedCopiesAreRemoved_data()
 void TestWorkFolder::foldersOfEndedCopiesAreRemoved()
 {
     QFETCH(bool, withLock);
-    const QString userFolder = PrepareWorkFolder(makeFolder(QStringLiteral("run")));
+    const QString userFolder = PrepareWorkFolder(
+        makeFolder(QStringLiteral("run ") + QLatin1String(QTest::currentDataTag())));
     const QString stale = userFolder + QLatin1String("copy-stale");
     writeFile(stale + QLatin1String("/av.exe"), "old encoder");
     writeFile(stale + QLatin1String("/deep/er/frame.jpg"), "frame");
     if (withLock)
         writeFile(stale + QLatin1String(".lock"), "");
     // A link in a left-over folder is removed, never followed.
-    const QString outside = makeFolder(QStringLiteral("outside"));
+    const QString outside =
+        makeFolder(QStringLiteral("outside ") + QLatin1String(QTest::currentDataTag()));
     writeFile(outside + QLatin1String("/keep.txt"), "keep");
     QVERIFY(QFile::link(outside, stale + QLatin1String("/link")));
     // A copy that runs: its lock is held.
