@@ -3,6 +3,8 @@
 #include "ConversionFrontEnd.h"
 #include "EncoderCommands.h"
 #include "JobOutputFiles.h"
+#include "StickOutput.h"
+#include "StickPlan.h"
 #include "WorkFolder.h"
 
 #include <QCoreApplication>
@@ -11,6 +13,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -110,17 +113,35 @@ void ConversionJob::Run(IConversionFrontEnd& frontEnd)
     m_outcomes.clear();
     const QString outputFolder = PrepareOutputFolder();
     frontEnd.ShowStatus(QString::fromLatin1(kJobStartedText));
-
-    if (m_planned.empty())
+    // A Memory Stick's root takes the videos where the PSP looks, if they fit.
+    std::unique_ptr<StickOutput> stick;
+    if (!outputFolder.isEmpty() && StickOutput::Applies(outputFolder)) {
+        stick = std::make_unique<StickOutput>(outputFolder);
+        if (!PlanStick(*stick, frontEnd))
+            return;
+    } else if (m_planned.empty()) {
         m_planned = PlanOutputs(m_files, outputFolder);
-    for (const PlannedOutput& output : std::as_const(m_planned)) {
+    }
+
+    for (std::size_t i = 0; i < m_planned.size(); ++i) {
         if (IsStopped())
             return;
-        ConversionOutcome outcome = Convert(output, frontEnd);
+        ConversionOutcome outcome = Convert(m_planned[i], frontEnd, stick.get());
         // A stopped run has no outcome worth telling: nobody is listening any more.
         if (IsStopped())
             return;
+        const bool stickFull = outcome.Reason == QLatin1String(kStickFullReason);
         m_outcomes.push_back(std::move(outcome));
+        // Every video after it would fail the same way: the report says which are there.
+        if (stickFull) {
+            for (std::size_t skipped = i + 1; skipped < m_planned.size(); ++skipped) {
+                ConversionOutcome notStarted;
+                notStarted.Source = m_planned[skipped].Source;
+                notStarted.Reason = QString::fromLatin1(kStickFullSkippedReason);
+                m_outcomes.push_back(std::move(notStarted));
+            }
+            break;
+        }
     }
 
     frontEnd.ShowStatus(ReportHeadline(m_outcomes));
@@ -136,8 +157,31 @@ void ConversionJob::Run(IConversionFrontEnd& frontEnd)
         frontEnd.OpenDestination();
 }
 
+bool ConversionJob::PlanStick(StickOutput& stick, IConversionFrontEnd& frontEnd)
+{
+    // The stick names its videos itself, each source once.
+    const QStringList sources = OutputNames(m_files, QStringLiteral("/")).Sources();
+    if (stick.Plan(sources, m_settings.VideoBitRate, m_settings.AudioBitRate, m_control) &&
+        stick.MakeVideoFolder()) {
+        m_planned.clear();
+        for (qsizetype i = 0; i < sources.size(); ++i) {
+            const QString output = stick.Output(i);
+            m_planned.push_back({sources[i], output, QFileInfo(output).fileName(), false});
+        }
+        return true;
+    }
+    if (IsStopped())
+        return false;
+    const QString refusal =
+        stick.Refusal().isEmpty() ? QString::fromLatin1(kNoVideoFolderReason) : stick.Refusal();
+    frontEnd.ShowStatus(refusal);
+    if (!IsStopped())
+        frontEnd.ShowInfoBox(refusal);
+    return false;
+}
+
 ConversionOutcome ConversionJob::Convert(const PlannedOutput& planned,
-                                         IConversionFrontEnd& frontEnd)
+                                         IConversionFrontEnd& frontEnd, const StickOutput* stick)
 {
     ConversionOutcome outcome;
     const QString& source = planned.Source;
@@ -147,7 +191,10 @@ ConversionOutcome ConversionJob::Convert(const PlannedOutput& planned,
         return outcome;
     }
     // Another program may have taken the planned name since; then the next free one.
-    const OutputClaim claim = ClaimOutput(planned, m_planned);
+    // A Memory Stick's names are the stick's: the PSP finds no other.
+    const OutputClaim claim =
+        stick ? OutputClaim{planned.Output, false, {}} : ClaimOutput(planned, m_planned);
+    outcome.OnMemoryStick = stick != nullptr;
     outcome.Output = claim.Output;
     if (claim.Output.isEmpty()) {
         outcome.Reason = claim.Reason;
@@ -181,7 +228,20 @@ ConversionOutcome ConversionJob::Convert(const PlannedOutput& planned,
             outcome.Reason = QString::fromLatin1(kNoOutputReason);
     } else if (status != kProcessStopped) {
         outcome.Reason =
-            FailureReason(status, m_logFileName, {source, sourceArgument}, outcome.Output);
+            stick && stick->IsFull(m_logFileName)
+                ? QString::fromLatin1(kStickFullReason)
+                : FailureReason(status, m_logFileName, {source, sourceArgument}, outcome.Output);
+    }
+    if (outcome.Converted && stick) {
+        // Only a video whose picture is beside it and all of it on the device counts as there.
+        outcome.Reason = stick->Finish(source, outcome.Output, m_control);
+        outcome.Converted = outcome.Reason.isEmpty();
+        if (!outcome.Converted)
+            outcome.Warnings.clear();
+        if (IsStopped()) {
+            RemoveStatisticsFiles();
+            return outcome;
+        }
     }
     RemoveStatisticsFiles();
     if (!outcome.Converted)

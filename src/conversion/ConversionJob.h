@@ -11,6 +11,7 @@
 #include <vector>
 
 class IConversionFrontEnd;
+class StickOutput;
 
 // The texts the user gets when a job ends.
 inline constexpr char kJobStartedText[] = "Convering vodio to h264 stream ... ";
@@ -47,7 +48,10 @@ public:
     const std::vector<ConversionOutcome>& Outcomes() const { return m_outcomes; }
 
 private:
-    ConversionOutcome Convert(const PlannedOutput& planned, IConversionFrontEnd& frontEnd);
+    ConversionOutcome Convert(const PlannedOutput& planned, IConversionFrontEnd& frontEnd,
+                              const StickOutput* stick = nullptr);
+    // False, after saying why, when a job to a Memory Stick may not start.
+    bool PlanStick(StickOutput& stick, IConversionFrontEnd& frontEnd);
     QString PrepareOutputFolder() const;
 
     TWorkThreadInfo m_settings; // without a file list

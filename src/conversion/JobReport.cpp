@@ -1,6 +1,7 @@
 #include "JobReport.h"
 
 #include "PathChecks.h"
+#include "StickPlan.h"
 
 #include <algorithm>
 
@@ -35,6 +36,10 @@ QString ReportHeadline(const std::vector<ConversionOutcome>& outcomes)
 QString ReportText(const std::vector<ConversionOutcome>& outcomes)
 {
     QStringList lines{ReportHeadline(outcomes)};
+    for (const ConversionOutcome& outcome : outcomes) {
+        if (outcome.Converted && outcome.OnMemoryStick)
+            lines << StickReportLine(outcome.Output, outcome.Source);
+    }
     for (const ConversionOutcome& outcome : outcomes) {
         if (!outcome.Converted)
             lines << Line(outcome.Source, outcome.Reason);

@@ -16,6 +16,7 @@ struct ConversionOutcome
     // The name the output would have had with nothing in its way; empty when
     // it is the name it got.
     QString PlainName;
+    bool OnMemoryStick = false; // Output is a video where the PSP looks for it
 };
 
 // The texts the user gets when a job ends.
@@ -37,7 +38,8 @@ inline constexpr char kOutputFolderGoneReason[] = "the output folder was removed
 
 // The status line after a job: the plain completion text, or the count of failures.
 QString ReportHeadline(const std::vector<ConversionOutcome>& outcomes);
-// The "Information" box after a job: the headline, then one line
+// The "Information" box after a job: the headline, then the name each video
+// got on a Memory Stick ("M4V00012.MP4 ← Holiday.avi"), then one line
 // "<file name>: <reason>" per failed file, one "<file name>: written as ..."
 // per output that got a numbered name, and one "<file name>: <warning>" per
 // warning of a converted file. Each line names its file once, by its name.

@@ -3,6 +3,7 @@
 #include "DesktopServices.h"
 #include "ErrorBox.h"
 #include "PathChecks.h"
+#include "StickOutput.h"
 #include "WorkFolder.h"
 
 #include <QDir>
@@ -73,6 +74,11 @@ QString OutputFolderProblem(const QString& folder)
 bool DecideOutputs(TDesktopServices& desktop, QWidget* owner, const QStringList& sources,
                    const QString& folder, std::vector<PlannedOutput>& plan)
 {
+    // A Memory Stick's videos get the stick's own free names: nothing is in their way.
+    if (StickOutput::Applies(folder)) {
+        plan.clear();
+        return true;
+    }
     const OutputNames names(sources, folder);
     const QStringList existing = names.ExistingFiles();
     ExistingFilePolicy policy = ExistingFilePolicy::KeepAndRename;

@@ -1,0 +1,87 @@
+#include "MemoryStick.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStorageInfo>
+
+#include <algorithm>
+
+namespace {
+
+QString WithTrailingSlash(const QString& folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+} // namespace
+
+bool IsMemoryStick(const QString& folder)
+{
+    if (folder.isEmpty())
+        return false;
+    const QDir dir(folder);
+    if (!dir.exists())
+        return false;
+    // Listed rather than looked up by name: a folder on another file system
+    // than FAT may hold the marks in lower case.
+    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden |
+                                                    QDir::System | QDir::NoDotAndDotDot);
+    return std::any_of(entries.cbegin(), entries.cend(), [](const QFileInfo& entry) {
+        const QString name = entry.fileName().toUpper();
+        if (entry.isDir())
+            return name == QLatin1String("PSP") || name == QLatin1String("MP_ROOT");
+        return name == QLatin1String("MEMSTICK.IND") || name == QLatin1String("MSTK_PRO.IND");
+    });
+}
+
+QString StickVideoFolder(const QString& root)
+{
+    return WithTrailingSlash(root) + QLatin1String(kStickVideoFolder) + QLatin1Char('/');
+}
+
+std::vector<TMountedStick> MountedMemorySticks()
+{
+    std::vector<TMountedStick> sticks;
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        if (!volume.isValid() || !volume.isReady() || volume.isReadOnly())
+            continue;
+        const QString root = volume.rootPath();
+        // The system's own root holds no stick, whatever folders it has.
+        if (root == QLatin1String("/") || !IsMemoryStick(root))
+            continue;
+        sticks.push_back(
+            {WithTrailingSlash(root), volume.name(), volume.bytesAvailable(), volume.bytesTotal()});
+    }
+    return sticks;
+}
+
+QStringList NextStickVideoNames(const QString& videoFolder, int count)
+{
+    static const QRegularExpression numbered(QStringLiteral("^M4V(\\d{5})\\."),
+                                             QRegularExpression::CaseInsensitiveOption);
+    int highest = 0;
+    const QStringList entries = QDir(videoFolder)
+                                    .entryList(QDir::Files | QDir::Dirs | QDir::Hidden |
+                                               QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        const QRegularExpressionMatch match = numbered.match(entry);
+        if (match.hasMatch())
+            highest = std::max(highest, match.captured(1).toInt());
+    }
+    QStringList names;
+    for (int number = highest + 1; number <= kHighestStickVideoNumber && names.size() < count;
+         ++number)
+        names << QLatin1String(kStickVideoPrefix) +
+                     QStringLiteral("%1").arg(number, 5, 10, QLatin1Char('0')) +
+                     QLatin1String(kStickVideoExtension);
+    return names;
+}
+
+QString StickThumbnailPath(const QString& videoPath)
+{
+    const int dot = videoPath.lastIndexOf(QLatin1Char('.'));
+    const int slash = videoPath.lastIndexOf(QLatin1Char('/'));
+    const QString stem = dot > slash ? videoPath.left(dot) : videoPath;
+    return stem + QLatin1String(kStickThumbnailExtension);
+}
