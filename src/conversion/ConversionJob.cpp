@@ -224,7 +224,7 @@ ConversionOutcome ConversionJob::Convert(const PlannedOutput& planned,
         if (outcome.Converted)
             outcome.Warnings =
                 LogLinesStartingWith(m_logFileName, QString::fromLatin1(kEncoderWarningPrefix));
-        else
+        else if (outcome.Reason = OutputFailureReason(outcome.Output); outcome.Reason.isEmpty())
             outcome.Reason = QString::fromLatin1(kNoOutputReason);
     } else if (status != kProcessStopped) {
         outcome.Reason =

@@ -37,9 +37,15 @@ QString OutputNames::NumberedName(const QString& plainName, int number)
     if (number <= 1)
         return plainName;
     const qsizetype extension = plainName.lastIndexOf(QLatin1Char('.'));
-    const QString suffix = QStringLiteral(" (%1)").arg(number);
-    return extension > 0 ? plainName.left(extension) + suffix + plainName.mid(extension)
-                         : plainName + suffix;
+    QString base = extension > 0 ? plainName.left(extension) : plainName;
+    const QString ending = QStringLiteral(" (%1)").arg(number) +
+                           (extension > 0 ? plainName.mid(extension) : QString());
+    // A name the file system took may grow past its limit with the number:
+    // the base gives way, a whole character at a time.
+    while (!base.isEmpty() && (base + ending).toUtf8().size() > kMaxNameBytes) {
+        base.chop(base.size() > 1 && base.back().isLowSurrogate() ? 2 : 1);
+    }
+    return base + ending;
 }
 
 OutputNames::OutputNames(const QStringList& sources, const QString& outputFolder,

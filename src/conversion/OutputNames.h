@@ -56,9 +56,12 @@ public:
     // One output per entry of Sources(), in that order.
     std::vector<PlannedOutput> Plan(ExistingFilePolicy policy) const;
 
-    // The next name after `fileName` in the numbered series: "clip.mp4" gives
-    // "clip (2).mp4", "clip (2).mp4" gives "clip (3).mp4".
+    // The name numbered `number` in the series of `plainName`: 1 gives the
+    // plain name, 2 "clip (2).mp4", 3 "clip (3).mp4". The part before the
+    // number is shortened when the name would pass kMaxNameBytes.
     static QString NumberedName(const QString& plainName, int number);
+    // The longest file name (in bytes) the usual Linux file systems take.
+    static constexpr int kMaxNameBytes = 255;
 
 private:
     bool IsSource(const QString& path) const;

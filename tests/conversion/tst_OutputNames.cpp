@@ -184,6 +184,16 @@ void TestOutputNames::numberedName_data()
     QTest::newRow("dots in name") << "a.b.c.mp4" << 12 << "a.b.c (12).mp4";
     QTest::newRow("no extension") << "clip" << 2 << "clip (2)";
     QTest::newRow("hidden name") << ".mp4" << 3 << ".mp4 (3)";
+    const QString longBase(250, QLatin1Char('a'));
+    QTest::newRow("long name keeps within 255 bytes")
+        << longBase + ".mp4" << 2 << QString(247, QLatin1Char('a')) + " (2).mp4";
+    // "é" is two bytes: the base loses whole characters only.
+    const QString accents(125, QChar(0xe9));
+    QTest::newRow("long name cut between characters")
+        << accents + ".mp4" << 10 << QString(123, QChar(0xe9)) + " (10).mp4";
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x8E\xAC"); // four bytes, two UTF-16 units
+    QTest::newRow("long name cut between surrogate pairs")
+        << emoji.repeated(62) + ".mp4" << 2 << emoji.repeated(61) + " (2).mp4";
 }
 
 void TestOutputNames::numberedName()
@@ -192,6 +202,7 @@ void TestOutputNames::numberedName()
     QFETCH(int, number);
     QFETCH(QString, numbered);
     QCOMPARE(OutputNames::NumberedName(plain, number), numbered);
+    QVERIFY(numbered.toUtf8().size() <= 255);
 }
 
 QTEST_GUILESS_MAIN(TestOutputNames)

@@ -37,6 +37,9 @@ private slots:
     void outputNeverReplacesSource();
     void nameTakenAfterPlanningIsLeftAlone_data();
     void nameTakenAfterPlanningIsLeftAlone();
+    void outputFolderRemovedDuringTheJob_data();
+    void outputFolderRemovedDuringTheJob();
+    void numberedNameTooLongIsShortened();
     void olderOutputLeftByASilentRunIsNoResult();
     void missingEncoderIsWrittenAgain();
     void encoderThatCannotStart();
@@ -364,6 +367,55 @@ void TestWorkThread::nameTakenAfterPlanningIsLeftAlone()
 
     QCOMPARE(readAll(planned), "the other copy's video");
     QCOMPARE(QDir(m_output).entryList(QDir::Files | QDir::Hidden), left);
+}
+
+void TestWorkThread::outputFolderRemovedDuringTheJob_data()
+{
+    QTest::addColumn<QString>("removedBefore"); // the output whose "Generating" status removes it
+    QTest::addColumn<QString>("report");
+    QTest::newRow("before the first run")
+        << "one.mp4"
+        << "2 of 2 files could not be converted.\n"
+           "one.avi: the output folder was removed during the job\n"
+           "two.avi: the output folder was removed during the job";
+    QTest::newRow("before the second run")
+        << "two.mp4"
+        << "1 of 2 files could not be converted.\n"
+           "two.avi: the output folder was removed during the job";
+}
+
+void TestWorkThread::outputFolderRemovedDuringTheJob()
+{
+    QFETCH(QString, removedBefore);
+    QFETCH(QString, report);
+    RecordingFrontEnd& frontEnd = *m_frontEnd;
+    const QString output = m_output;
+    frontEnd.DuringStatus = [&](const QString& text) {
+        if (text.startsWith(QLatin1String("Generating ")) && text.contains(removedBefore))
+            QDir(output).removeRecursively();
+    };
+    RunToEnd({Source("one.avi"), Source("two.avi")}, frontEnd);
+
+    QVERIFY2(
+        frontEnd.Calls.contains("box: PSP video file generation completed with errors: " + report),
+        qPrintable(frontEnd.Calls.join('\n')));
+    // Nothing made it again behind the user's back.
+    QVERIFY(!QFileInfo::exists(m_output));
+}
+
+void TestWorkThread::numberedNameTooLongIsShortened()
+{
+    // The longest name the file system takes, already there in the output folder.
+    const QString base(251, QLatin1Char('b'));
+    writeFile(m_output + "/" + base + ".mp4", "older");
+    RecordingFrontEnd& frontEnd = *m_frontEnd;
+    RunToEnd({Source(base + ".avi")}, frontEnd);
+
+    const QString numbered = QString(247, QLatin1Char('b')) + " (2).mp4";
+    QVERIFY(QFileInfo(m_output + "/" + numbered).size() > 0);
+    QCOMPARE(readAll(m_output + "/" + base + ".mp4"), "older");
+    QVERIFY(frontEnd.Calls.filter("box: ").value(0).contains(": written as " + numbered + " (" +
+                                                             base + ".mp4 was taken)"));
 }
 
 void TestWorkThread::missingEncoderIsWrittenAgain()

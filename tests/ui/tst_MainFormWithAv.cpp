@@ -179,7 +179,11 @@ void TestMainFormWithAv::soundFileGetsGreyCellWithoutError()
 
     m_desktop->fileAnswers.enqueue({m_videoClip});
     Click(controls().pnl1_btnAdd);
-    m_desktop->fileAnswers.enqueue({m_soundClip});
+    // Another sound file: the same one again would only select its item.
+    const QString secondSound = QFileInfo(m_soundClip).path() + QLatin1String("/Second ") +
+                                QFileInfo(m_soundClip).fileName();
+    QVERIFY(QFile::copy(m_soundClip, secondSound));
+    m_desktop->fileAnswers.enqueue({secondSound});
     Click(controls().pnl1_btnAdd);
     QCOMPARE(m_desktop->boxes.size(), 0);
     QCOMPARE(items.count(), 3);
