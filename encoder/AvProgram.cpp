@@ -8,6 +8,7 @@
 #include "LegacyCommandLine.h"
 #include "Mp4TrackLengths.h"
 #include "OutputFile.h"
+#include "PlainReasons.h"
 #include "PspProfileBox.h"
 #include "SourceDiagnosis.h"
 #include "SourceProbe.h"
@@ -74,11 +75,19 @@ public:
           m_input(absolutePath(folder, request.input)),
           m_output(absolutePath(folder, request.output), makesPictures(request))
     {
+    }
+
+    // Makes the hidden output; 0, or the status av ends with.
+    int prepare()
+    {
+        if (const int error = m_output.create(m_request.format.has_value()))
+            return report(writeProblem(error, m_request.output));
         const std::string& temporary = m_output.temporaryPath();
-        m_names = {{localFileUrl(temporary), request.output},
-                   {localFileUrl(m_input), request.input},
-                   {temporary, request.output},
-                   {m_input, request.input}};
+        m_names = {{localFileUrl(temporary), m_request.output},
+                   {localFileUrl(m_input), m_request.input},
+                   {temporary, m_request.output},
+                   {m_input, m_request.input}};
+        return 0;
     }
 
     static bool makesPictures(const LegacyRequest& request)
@@ -276,7 +285,10 @@ private:
 
     ChildResult runFfmpeg(const std::vector<std::string>& arguments) const
     {
-        return runChild(m_ffmpeg, arguments, StandardOutput::Inherit);
+        std::vector<int> passed;
+        if (m_output.descriptor() >= 0)
+            passed.push_back(m_output.descriptor());
+        return runChild(m_ffmpeg, arguments, StandardOutput::Inherit, passed);
     }
 
     int finish()
@@ -285,8 +297,10 @@ private:
             return report("ffmpeg wrote no output");
         // A stop asked for now still leaves nothing behind.
         throwIfStopRequested();
+        if (m_output.wouldReplace(m_input))
+            return report("a picture of " + m_request.output + " would replace the source");
         if (!m_output.commit())
-            return report(m_request.output + ": " + std::strerror(errno));
+            return report(writeProblem(errno, m_request.output));
         return 0;
     }
 
@@ -315,6 +329,8 @@ int runAv(const std::vector<std::string>& arguments)
         Run run(request, ffmpeg, currentFolder());
         if (run.writesOverInput())
             return report("the output " + request.output + " is the input file");
+        if (const int status = run.prepare())
+            return status;
         return Run::makesPictures(request) ? run.makePictures() : run.makeMovie();
     } catch (const StopRequested& stop) {
         return report("stopped by signal " + std::to_string(stop.signal()), 128 + stop.signal());

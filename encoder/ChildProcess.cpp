@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <string_view>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <system_error>
@@ -23,28 +23,11 @@ extern char** environ;
 namespace {
 
 constexpr std::size_t keptErrorLines = 50;
+// The status of a child that could not run its program, as a shell gives it.
+constexpr int programMissing = 127;
 constexpr std::size_t longestErrorLine = 2000;
 // How long a child asked to end may take to write its last words before it is killed.
 constexpr auto endingGrace = std::chrono::seconds(2);
-
-class SpawnActions
-{
-public:
-    SpawnActions() { posix_spawn_file_actions_init(&m_actions); }
-    ~SpawnActions() { posix_spawn_file_actions_destroy(&m_actions); }
-    SpawnActions(const SpawnActions&) = delete;
-    SpawnActions& operator=(const SpawnActions&) = delete;
-
-    void openNullAsInput()
-    {
-        posix_spawn_file_actions_addopen(&m_actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    }
-    void redirect(int from, int to) { posix_spawn_file_actions_adddup2(&m_actions, from, to); }
-    const posix_spawn_file_actions_t* get() const { return &m_actions; }
-
-private:
-    posix_spawn_file_actions_t m_actions;
-};
 
 // Splits the child's error stream into lines and keeps each distinct one once.
 class ErrorLines
@@ -110,28 +93,61 @@ std::string findOnPath(const std::string& program)
 }
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
-                           StandardOutput standardOutput)
+                           StandardOutput standardOutput, const std::vector<int>& passedFiles)
     : m_captureOutput(standardOutput == StandardOutput::Capture)
 {
     throwIfStopRequested();
-    SpawnActions actions;
-    actions.openNullAsInput();
-    actions.redirect(m_errorPipe.writeEnd(), STDERR_FILENO);
-    if (m_captureOutput)
-        actions.redirect(m_outputPipe.writeEnd(), STDOUT_FILENO);
-
+    // Everything the child needs is made before the fork: between fork and exec the
+    // child may only make calls that are safe after a fork.
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    const int nullInput = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (nullInput < 0)
+        throw std::system_error(errno, std::generic_category(), "/dev/null");
+    Pipe startFailure;
+    const pid_t parent = getpid();
 
-    const int error =
-        posix_spawn(&m_pid, program.c_str(), actions.get(), nullptr, argv.data(), environ);
-    if (error != 0)
-        throw std::system_error(error, std::generic_category(), program);
+    m_pid = fork();
+    if (m_pid == 0) {
+        // The child dies with av, even when av is killed without a chance to end it; a
+        // parent gone before the request took effect is caught by asking again.
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
+            _exit(programMissing);
+        bool ready = dup2(nullInput, STDIN_FILENO) >= 0 &&
+                     dup2(m_errorPipe.writeEnd(), STDERR_FILENO) >= 0 &&
+                     (!m_captureOutput || dup2(m_outputPipe.writeEnd(), STDOUT_FILENO) >= 0);
+        for (const int file : passedFiles)
+            ready = ready && fcntl(file, F_SETFD, 0) == 0;
+        if (ready)
+            execve(program.c_str(), argv.data(), environ);
+        const int error = errno;
+        [[maybe_unused]] const ssize_t ignored =
+            write(startFailure.writeEnd(), &error, sizeof error);
+        _exit(programMissing);
+    }
+    const int forkError = errno;
+    close(nullInput);
+    if (m_pid < 0)
+        throw std::system_error(forkError, std::generic_category(), program);
     m_errorPipe.closeWriteEnd();
     m_outputPipe.closeWriteEnd();
+
+    // The start-failure pipe is closed by a successful exec and carries errno otherwise.
+    startFailure.closeWriteEnd();
+    int error = 0;
+    ssize_t count;
+    while ((count = read(startFailure.readEnd(), &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    if (count > 0) {
+        int waitStatus = 0;
+        while (waitpid(m_pid, &waitStatus, 0) < 0 && errno == EINTR) {
+        }
+        m_reaped = true;
+        throw std::system_error(error, std::generic_category(), program);
+    }
 }
 
 ChildProcess::~ChildProcess()
@@ -216,8 +232,8 @@ void ChildProcess::end()
 }
 
 ChildResult runChild(const std::string& program, const std::vector<std::string>& arguments,
-                     StandardOutput standardOutput)
+                     StandardOutput standardOutput, const std::vector<int>& passedFiles)
 {
-    ChildProcess child(program, arguments, standardOutput);
+    ChildProcess child(program, arguments, standardOutput, passedFiles);
     return child.wait();
 }

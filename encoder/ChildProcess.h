@@ -30,13 +30,15 @@ enum class StandardOutput
 
 // One program started with standard input on /dev/null, so that it never waits for an
 // answer, and its standard error kept rather than shown. A child still running when its
-// object goes (av is stopping, or another step failed) is ended and reaped.
+// object goes (av is stopping, or another step failed) is ended and reaped; a child whose
+// av is killed outright is killed by the system. The open files passed keep their numbers
+// in the child, which can reach them as /proc/self/fd/<number>.
 class ChildProcess
 {
 public:
     // Throws std::system_error when the program cannot be started.
     ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
-                 StandardOutput standardOutput);
+                 StandardOutput standardOutput, const std::vector<int>& passedFiles = {});
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -57,4 +59,4 @@ private:
 
 // Starts the program and waits for it (see ChildProcess).
 ChildResult runChild(const std::string& program, const std::vector<std::string>& arguments,
-                     StandardOutput standardOutput);
+                     StandardOutput standardOutput, const std::vector<int>& passedFiles = {});

@@ -1,6 +1,7 @@
 #include "FfmpegArguments.h"
 
 #include "FilePaths.h"
+#include "PictureShape.h"
 #include "TitleText.h"
 
 namespace {
@@ -47,15 +48,15 @@ Arguments commonStart(const LegacyRequest& request, const std::string& input)
     return arguments;
 }
 
-// Picture options, in the old units; the caller adds the frame choice. The old encoder
-// took the frame rate from the source's timestamps; FFmpeg's output rate alone repeats the
-// first pictures and puts the picture behind the sound, so the pictures are chosen by
-// their time with the fps filter, before scaling so that only kept pictures are scaled.
+// Picture options, in the old units, after the filter chain; the caller adds the frame
+// choice. The old encoder took the frame rate from the source's timestamps; FFmpeg's
+// output rate alone repeats the first pictures and puts the picture behind the sound, so
+// the chain picks the pictures by their time (see videoFilters).
 void addPictureOptions(Arguments& arguments, const LegacyRequest& request,
-                       bool picturesByTime = true)
+                       const std::string& filters)
 {
-    if (request.frameRate && picturesByTime)
-        add(arguments, {"-vf", "fps=" + *request.frameRate});
+    if (!filters.empty())
+        add(arguments, {"-vf", filters});
     std::string videoFlags;
     if (request.bitExact)
         videoFlags += "+bitexact";
@@ -115,7 +116,7 @@ Arguments movieArguments(const LegacyRequest& request, const std::string& input,
     addIfSet(arguments, "-frames:v", request.videoFrames);
     addIfSet(arguments, "-ss", request.outputSeek);
     addIfSet(arguments, "-t", request.duration);
-    addPictureOptions(arguments, request);
+    addPictureOptions(arguments, request, videoFilters(request, PictureUse::Movie));
     addSoundOptions(arguments, request);
     addFileOptions(arguments, request);
     arguments.push_back(localFileUrl(output));
@@ -130,7 +131,7 @@ Arguments pictureArguments(const LegacyRequest& request, const std::string& inpu
     addIfSet(arguments, "-frames:v", request.videoFrames);
     addIfSet(arguments, "-ss", request.outputSeek);
     addIfSet(arguments, "-t", request.duration);
-    addPictureOptions(arguments, request);
+    addPictureOptions(arguments, request, videoFilters(request, PictureUse::Still));
     addFileOptions(arguments, request);
     arguments.push_back(localFileUrl(output));
     return arguments;
@@ -142,10 +143,12 @@ Arguments lastPictureArguments(const LegacyRequest& request, const std::string& 
     // The picture is picked by its number rather than by writing every picture over one
     // file, so that it is encoded alone, exactly as a picture found by its time would be.
     Arguments arguments = quietStart();
-    add(arguments, {"-i", localFileUrl(input), "-map", "0:v:0", "-vf",
-                    "select=eq(n\\," + std::to_string(lastFrame) + ")", "-frames:v", "1"});
+    add(arguments, {"-i", localFileUrl(input), "-map", "0:v:0", "-frames:v", "1"});
     // One picture, picked by its number: a rate has nothing to choose from.
-    addPictureOptions(arguments, request, false);
+    const std::string shape = shapeFilters(request, PictureUse::Still);
+    addPictureOptions(arguments, request,
+                      "select=eq(n\\," + std::to_string(lastFrame) + ")" +
+                          (shape.empty() ? "" : "," + shape));
     addFileOptions(arguments, request);
     arguments.push_back(localFileUrl(output));
     return arguments;

@@ -100,8 +100,10 @@ std::vector<std::string> frameCountArguments(const std::string& inputUrl)
 
 std::optional<int> parseFrameCount(const std::string& listing)
 {
-    std::string firstLine = listing.substr(0, listing.find('\n'));
-    const auto count = wholeNumber(firstLine);
+    // The count is the first column of the first line: for a turned picture stream ffprobe
+    // adds a column for its side data.
+    const std::string firstLine = listing.substr(0, listing.find('\n'));
+    const auto count = wholeNumber(firstLine.substr(0, firstLine.find(',')));
     return count && *count > 0 ? count : std::nullopt;
 }
 

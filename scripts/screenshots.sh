@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
 # Starts the real program under a virtual X server (Xvfb) and takes screenshots of its
 # window as a person would see it: the video list page, the output settings page (after a
-# click on the Output tab) and the About dialog (after a click on the About link).
+# click on the Output tab), the same page with a PSP Memory Stick chosen as the output folder
+# and the About dialog (after a click on the About link).
 #
 #   scripts/screenshots.sh [--binary PATH] [FOLDER]
-#       writes FOLDER/video-list.png, output-settings.png and about.png
+#       writes FOLDER/video-list.png, output-settings.png, output-stick-list.png (with a
+#       stick mounted, as root), output-stick.png and about.png
 #       (FOLDER defaults to docs/screenshots/; without --binary the program is built
 #       first in $BUILD_DIR, default build/)
 #   scripts/screenshots.sh [--binary PATH] --window FILE
 #       only the window as it opens, into FILE
+#
+# The Memory Stick is a small tmpfs at /media/PSP that only the program sees (it runs in a
+# mount namespace of its own, which needs root); without root it is a folder made to look
+# like a stick, typed into the output folder field.
 #
 # Fails, saying why, when the window does not appear or a click does not do what it should.
 set -euo pipefail
@@ -17,6 +23,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Where the window's controls are, from its top-left corner.
 readonly output_tab_x=$((176 + 113 / 2)) output_tab_y=$((31 + 50 / 2))
 readonly about_link_x=$((29 + 8)) about_link_y=$((480 + 6))
+readonly folder_button_x=$((22 + 287 + 11)) folder_button_y=$((325 + 25 + 11))
+readonly folder_field_x=$((22 + 11 + 100)) folder_field_y=$((325 + 28 + 10))
 readonly screen="1024x768x24"
 readonly wait_seconds=30
 
@@ -26,7 +34,7 @@ while [[ $# -gt 0 ]]; do
     --binary) binary="$2"; shift 2 ;;
     --window) window_file="$2"; shift 2 ;;
     --inside-xvfb) inside=true; shift ;; # this script run again by xvfb-run, below
-    -h|--help) sed -n '2,14p' "${BASH_SOURCE[0]}"; exit 0 ;;
+    -h|--help) sed -n '2,19p' "${BASH_SOURCE[0]}"; exit 0 ;;
     -*) echo "unknown option: $1" >&2; exit 2 ;;
     *) folder="$1"; shift ;;
   esac
@@ -74,8 +82,21 @@ trap cleanup EXIT
 
 # A private runtime folder, so the program's work folder goes away with this run.
 mkdir -m 700 "$scratch/runtime"
+# A Memory Stick for the program alone: tmpfs mounts in a mount namespace of its own.
+stick_root="/media/PSP/"
+mount_stick='mount -t tmpfs -o size=4m tmpfs /media && mkdir /media/PSP &&
+  mount -t tmpfs -o size=1900m tmpfs /media/PSP && mkdir /media/PSP/PSP /media/PSP/MP_ROOT &&
+  touch /media/PSP/MEMSTICK.IND && exec "$@"'
+launcher=()
+if [[ -d /media ]] && unshare --mount --propagation private sh -c "$mount_stick" sh true 2>/dev/null; then
+  launcher=(unshare --mount --propagation private sh -c "$mount_stick" sh)
+else
+  stick_root="$scratch/PSP/"
+  mkdir -p "$stick_root/PSP"
+  touch "$stick_root/MEMSTICK.IND"
+fi
 env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$scratch/runtime" \
-  "$binary" >"$scratch/program.log" 2>&1 &
+  "${launcher[@]}" "$binary" >"$scratch/program.log" 2>&1 &
 program_pid=$!
 
 program_alive() {
@@ -123,6 +144,16 @@ shoot() {
   echo "wrote $file ($(identify -format '%wx%h' "$file"))"
 }
 
+# The screen where the window is, with what lies over it (a list that pops up).
+shoot_screen_over() {
+  local id="$1" file="$2"
+  program_alive
+  settle
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$file"
+  echo "wrote $file ($(identify -format '%wx%h' "$file"))"
+}
+
 # The number of pixels that differ between two pictures.
 pixels_differing() {
   compare -metric AE "$1" "$2" null: 2>&1 >/dev/null | cut -d' ' -f1 || true
@@ -146,6 +177,20 @@ click_in "$main_window" "$output_tab_x" "$output_tab_y"
 shoot "$main_window" "$folder/output-settings.png"
 changed="$(pixels_differing "$folder/video-list.png" "$folder/output-settings.png")"
 [[ "$changed" != 0 ]] || die "a click on the Output tab changed nothing in the window"
+
+if [[ ${#launcher[@]} -gt 0 ]]; then
+  # "..." lists the mounted stick; the first item chooses it.
+  click_in "$main_window" "$folder_button_x" "$folder_button_y"
+  shoot_screen_over "$main_window" "$folder/output-stick-list.png"
+  xdotool key Down Return
+else
+  click_in "$main_window" "$folder_field_x" "$folder_field_y"
+  xdotool key ctrl+a
+  xdotool type --delay 5 "$stick_root"
+fi
+shoot "$main_window" "$folder/output-stick.png"
+changed="$(pixels_differing "$folder/output-settings.png" "$folder/output-stick.png")"
+[[ "$changed" != 0 ]] || die "choosing the Memory Stick changed nothing in the window"
 
 click_in "$main_window" "$about_link_x" "$about_link_y"
 about_window="$(wait_for_window "$main_window")" || die "a click on the About link opened no dialog"

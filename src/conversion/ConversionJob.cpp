@@ -7,6 +7,8 @@
 #include "StickPlan.h"
 #include "WorkFolder.h"
 
+#include "AvTemporaryNames.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -51,18 +53,28 @@ struct FileState
 };
 
 // A run that failed or was stopped may have left part of a file: at the output
-// path itself, or under the encoder's hidden temporary name beside it when the
-// encoder was killed before it could remove that. The output path is this
-// run's own when the job claimed it; a file that was there before is removed
-// only when the run changed it.
+// path itself, or under the encoder's hidden temporary names beside it (a file, or a
+// folder of pictures) when the encoder was killed before it could remove them. Only
+// the names of that run of the encoder are touched. The output path is this run's
+// own when the job claimed it; a file that was there before is removed only when
+// the run changed it.
 void RemoveHalfWrittenOutput(const QString& output, const FileState& before, bool claimed,
                              qint64 encoderId)
 {
     if (claimed || !(FileState::Of(output) == before))
         QFile::remove(output);
-    if (encoderId > 0) {
-        const QFileInfo info(output);
-        QFile::remove(info.path() + QStringLiteral("/.av-%1-").arg(encoderId) + info.fileName());
+    if (encoderId <= 0)
+        return;
+    const QDir folder = QFileInfo(output).dir();
+    const QString pattern =
+        QString::fromStdString(AvTemporaryNames::RunPrefix(encoderId)) + QLatin1Char('*');
+    const QFileInfoList left = folder.entryInfoList(
+        {pattern}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : left) {
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.filePath()).removeRecursively();
+        else
+            QFile::remove(entry.filePath());
     }
 }
 

@@ -1,13 +1,23 @@
 #include "MemoryStick.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStorageInfo>
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 namespace {
+
+// The device a path lies on; 0 when it cannot be told.
+dev_t DeviceOf(const QString& path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_dev : 0;
+}
 
 QString WithTrailingSlash(const QString& folder)
 {
@@ -27,12 +37,33 @@ bool IsMemoryStick(const QString& folder)
     // than FAT may hold the marks in lower case.
     const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden |
                                                     QDir::System | QDir::NoDotAndDotDot);
-    return std::any_of(entries.cbegin(), entries.cend(), [](const QFileInfo& entry) {
+    const dev_t device = DeviceOf(folder);
+    return std::any_of(entries.cbegin(), entries.cend(), [device](const QFileInfo& entry) {
         const QString name = entry.fileName().toUpper();
+        // A drive mounted at a folder named PSP makes the folder around it no stick.
         if (entry.isDir())
-            return name == QLatin1String("PSP") || name == QLatin1String("MP_ROOT");
+            return (name == QLatin1String("PSP") || name == QLatin1String("MP_ROOT")) &&
+                   DeviceOf(entry.filePath()) == device;
         return name == QLatin1String("MEMSTICK.IND") || name == QLatin1String("MSTK_PRO.IND");
     });
+}
+
+QString StickRootOf(const QString& folder)
+{
+    if (folder.isEmpty())
+        return {};
+    if (IsMemoryStick(folder))
+        return WithTrailingSlash(folder);
+    // Someone who picks MP_ROOT or its video folder means the stick.
+    const QString path = QDir::cleanPath(folder);
+    const int marker = path.lastIndexOf(QLatin1String("/MP_ROOT"), -1, Qt::CaseInsensitive);
+    if (marker < 0)
+        return {};
+    const QString rest = path.mid(marker + 8);
+    if (!rest.isEmpty() && !rest.startsWith(QLatin1Char('/')))
+        return {};
+    const QString root = marker == 0 ? QStringLiteral("/") : path.left(marker);
+    return IsMemoryStick(root) ? WithTrailingSlash(root) : QString();
 }
 
 QString StickVideoFolder(const QString& root)
@@ -42,9 +73,13 @@ QString StickVideoFolder(const QString& root)
 
 std::vector<TMountedStick> MountedMemorySticks()
 {
+    // A stick is a local drive; looking into a server's folders could keep the window waiting.
+    static const QList<QByteArray> remote{"nfs",   "nfs4", "cifs",       "smb3",
+                                          "smbfs", "9p",   "fuse.sshfs", "afs"};
     std::vector<TMountedStick> sticks;
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        if (!volume.isValid() || !volume.isReady() || volume.isReadOnly())
+        if (!volume.isValid() || !volume.isReady() || volume.isReadOnly() ||
+            remote.contains(volume.fileSystemType()))
             continue;
         const QString root = volume.rootPath();
         // The system's own root holds no stick, whatever folders it has.

@@ -21,6 +21,11 @@ inline constexpr int kHighestStickVideoNumber = 99999;
 // keeps names without their case, so the names count in any case.
 bool IsMemoryStick(const QString& folder);
 
+// The root of the Memory Stick that `folder` is, or whose MP_ROOT it lies in,
+// ending in "/"; empty when it is neither. A folder elsewhere on a stick stays
+// an ordinary folder.
+QString StickRootOf(const QString& folder);
+
 // `root` followed by MP_ROOT/100MNV01 and "/".
 QString StickVideoFolder(const QString& root);
 

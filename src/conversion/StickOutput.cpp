@@ -15,10 +15,10 @@
 
 bool StickOutput::Applies(const QString& outputFolder)
 {
-    return IsMemoryStick(outputFolder);
+    return !StickRootOf(outputFolder).isEmpty();
 }
 
-StickOutput::StickOutput(const QString& root) : m_root(root) {}
+StickOutput::StickOutput(const QString& outputFolder) : m_root(StickRootOf(outputFolder)) {}
 
 bool StickOutput::Plan(const QStringList& sources, int videoKbps, int audioKbps,
                        RunControl& control)

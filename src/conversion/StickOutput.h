@@ -25,10 +25,11 @@ inline constexpr char kNoSpaceText[] = "No space left on device";
 class StickOutput
 {
 public:
-    // True when `outputFolder` is a Memory Stick, so that the job goes where the PSP looks.
+    // True when `outputFolder` is a Memory Stick's root or its MP_ROOT, so
+    // that the job goes where the PSP looks.
     static bool Applies(const QString& outputFolder);
 
-    explicit StickOutput(const QString& root);
+    explicit StickOutput(const QString& outputFolder);
 
     // Before the first run: measures the sources (their lengths from their
     // headers) and the stick's free room, and names every output. False, with

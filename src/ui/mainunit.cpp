@@ -10,8 +10,10 @@
 #include "FileSystem.h"
 #include "FormLook.h"
 #include "JobStart.h"
+#include "MemoryStick.h"
 #include "PathChecks.h"
 #include "Prerequisites.h"
+#include "StickChoice.h"
 #include "Thumbnail.h"
 #include "WorkFolder.h"
 #include "about.h"
@@ -34,6 +36,8 @@ constexpr QPoint kDesignedPosition(227, 123);
 
 const QColor kAboutColor(Qt::white);
 const QColor kAboutHoverColor(255, 0, 255);
+// The line under the output folder, in the frame's purple.
+const QColor kOutputNoteColor(128, 0, 128);
 
 // Where the status line's grey strip ends, and the room kept before it or the bar.
 constexpr int kStatusStripRight = 433;
@@ -81,6 +85,7 @@ TMainForm::TMainForm(TDesktopServices& desktop, QWidget* parent)
     setFixedSize(size());
     AssignArtwork(this);
     SetTextColor(ui->lblAbout, kAboutColor);
+    SetTextColor(ui->lblOutputNote, kOutputNoteColor);
     ui->lblAbout->adjustSize();
     ui->edtOutputPath->setText(DefaultOutputFolder());
 
@@ -182,6 +187,9 @@ void TMainForm::ConnectHandlers()
             [this] { Handle([this] { SpeedButton3Click(); }); });
     connect(ui->butBrowse, &QPushButton::clicked, this,
             [this] { Handle([this] { butBrowseClick(); }); });
+    connect(ui->edtOutputPath, &QLineEdit::textChanged, this,
+            [this] { Handle([this] { ShowOutputFolderNote(); }); });
+    ShowOutputFolderNote();
     connect(ui->PhotoThumbPanel1, &TPhotoThumbPanel::OnError, this, &TMainForm::ShowError);
 
     // Hover hints and the About link follow the pointer without a button held.
@@ -436,9 +444,33 @@ void TMainForm::pnl1_btnDelAllClick()
 
 void TMainForm::SpeedButton3Click()
 {
+    // A Memory Stick plugged in is offered before the folder chooser.
+    const std::vector<TMountedStick> sticks = MountedMemorySticks();
+    if (sticks.empty()) {
+        ChooseOutputFolder();
+        return;
+    }
+    PopUpStickMenu(
+        ui->SpeedButton3, sticks,
+        [this](const QString& root) { Handle([&] { ui->edtOutputPath->setText(root); }); },
+        [this] { Handle([this] { ChooseOutputFolder(); }); });
+}
+
+void TMainForm::ChooseOutputFolder()
+{
     BrowseForDirectory(FDesktop, this, FBrowsedFolder);
-    if (!FBrowsedFolder.isEmpty())
-        ui->edtOutputPath->setText(FBrowsedFolder);
+    if (FBrowsedFolder.isEmpty())
+        return;
+    // A folder in a stick's MP_ROOT means the stick: the field shows its root.
+    const QString stickRoot = StickRootOf(FBrowsedFolder);
+    ui->edtOutputPath->setText(stickRoot.isEmpty() ? FBrowsedFolder : stickRoot);
+}
+
+void TMainForm::ShowOutputFolderNote()
+{
+    const QString note = OutputFolderNote(ui->edtOutputPath->text());
+    ui->lblOutputNote->setText(note);
+    ui->lblOutputNote->setVisible(!note.isEmpty());
 }
 
 void TMainForm::butBrowseClick()

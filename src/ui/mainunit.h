@@ -58,6 +58,8 @@ public:
 
     // Output folder and configuration.
     void SpeedButton3Click();
+    void ChooseOutputFolder();
+    void ShowOutputFolderNote();
     void butBrowseClick();
     void ReadConfiguration();
 

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
 #include "MediaTools.h"
 
 #include "RecordingFrontEnd.h"
@@ -37,6 +39,7 @@ private slots:
     void soundFileGivesNoThumbnail();
     void jobWritesPspFile();
     void stopEndsEncoderAndLeavesNoFile();
+    void killedEncoderLeavesNoFileAndNothingRunning();
 
 private:
     QString Clip(const QString& name, int seconds)
@@ -182,6 +185,41 @@ void TestConversionWithAv::stopEndsEncoderAndLeavesNoFile()
     QCOMPARE(frontEnd.Calls.last(), "ended");
     QCOMPARE(frontEnd.Calls.filter("box: "), QStringList());
     QCOMPARE(frontEnd.Faults, QStringList());
+}
+
+void TestConversionWithAv::killedEncoderLeavesNoFileAndNothingRunning()
+{
+    TConversionChoices choices;
+    choices.OutputFolder = m_output;
+    // Long enough that FFmpeg alone would go on for a good while after the kill.
+    choices.Files = {Clip("long.avi", 300)};
+    choices.ResolutionIndex = 8;
+    TWorkThreadInfo info;
+    FillWorkThreadInfo(info, choices);
+    RecordingFrontEnd frontEnd;
+    new TVideo2H264Thread(info, frontEnd);
+
+    // Once FFmpeg writes, the encoder is killed outright: it cannot clean up itself.
+    QTRY_VERIFY_WITH_TIMEOUT(!QDir(m_output).entryList(QDir::Files | QDir::Hidden).isEmpty(),
+                             30000);
+    QStringList encoders;
+    for (const QString& pid : ProcessesNaming(m_output)) {
+        QFile name("/proc/" + pid + "/comm");
+        if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == kEncoderFileName)
+            encoders << pid;
+    }
+    QCOMPARE(encoders.size(), 1);
+    QStringList ffmpeg = ProcessesNaming(m_sources);
+    ffmpeg.removeAll(encoders[0]);
+    QCOMPARE(ffmpeg.size(), 1);
+    QCOMPARE(::kill(encoders[0].toInt(), SIGKILL), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(frontEnd.HasEnded(), 30000);
+    TVideo2H264Thread::StopAndWait();
+
+    // Neither FFmpeg nor a hidden file of that run is left.
+    QTRY_COMPARE_WITH_TIMEOUT(ProcessesNaming(m_sources), QStringList(), 2000);
+    QCOMPARE(QDir(m_output).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestConversionWithAv)

@@ -69,6 +69,8 @@ private slots:
     void recognisesStick_data();
     void recognisesStick();
     void videoFolderOfRoot();
+    void rootOfFolderOnStick_data();
+    void rootOfFolderOnStick();
     void namesGoOnAfterHighest_data();
     void namesGoOnAfterHighest();
     void namesRunOutAt99999();
@@ -142,6 +144,41 @@ void TestMemoryStick::videoFolderOfRoot()
     QCOMPARE(StickVideoFolder("/media/me/PSP/"), QString("/media/me/PSP/MP_ROOT/100MNV01/"));
     QVERIFY(!IsMemoryStick(m_root + "/missing"));
     QVERIFY(!IsMemoryStick(QString()));
+}
+
+void TestMemoryStick::rootOfFolderOnStick_data()
+{
+    QTest::addColumn<QString>("folder"); // under the temporary folder
+    QTest::addColumn<QString>("root");   // empty: not a stick
+    QTest::newRow("the root") << "/stick"
+                              << "/stick/";
+    QTest::newRow("the root with a slash") << "/stick/"
+                                           << "/stick/";
+    QTest::newRow("MP_ROOT") << "/stick/MP_ROOT"
+                             << "/stick/";
+    QTest::newRow("the video folder") << "/stick/MP_ROOT/100MNV01/"
+                                      << "/stick/";
+    QTest::newRow("lower case") << "/stick/mp_root/100mnv01"
+                                << "/stick/";
+    QTest::newRow("another folder on the stick") << "/stick/VIDEO" << QString();
+    QTest::newRow("a name that only begins alike") << "/stick/MP_ROOTS" << QString();
+    QTest::newRow("a folder of an ordinary one") << "/plain/Videos" << QString();
+    QTest::newRow("ordinary folder") << "/plain" << QString();
+    QTest::newRow("empty") << "" << QString();
+}
+
+void TestMemoryStick::rootOfFolderOnStick()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, root);
+    Touch(m_root + "/MEMSTICK.IND");
+    QVERIFY(QDir().mkpath(m_root + "/MP_ROOT/100MNV01"));
+    QVERIFY(QDir().mkpath(m_root + "/mp_root/100mnv01"));
+    QVERIFY(QDir().mkpath(m_root + "/VIDEO"));
+    QVERIFY(QDir().mkpath(m_dir->path() + "/plain/Videos"));
+    const QString base = m_dir->path();
+    QCOMPARE(StickRootOf(folder.isEmpty() ? folder : base + folder),
+             root.isEmpty() ? root : base + root);
 }
 
 void TestMemoryStick::namesGoOnAfterHighest_data()

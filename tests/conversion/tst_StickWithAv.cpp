@@ -18,55 +18,14 @@
 #include <QTest>
 
 #include "MediaTools.h"
+#include "PrivateMounts.h"
 #include "RecordingFrontEnd.h"
-
-#include <cerrno>
-#include <cstring>
-
-#include <sched.h>
-#include <sys/mount.h>
-#include <unistd.h>
 
 using MediaTools::Ffmpeg;
 using MediaTools::MeanDifference;
 using MediaTools::Probe;
 
 namespace {
-
-bool WriteText(const char* path, const QByteArray& text)
-{
-    QFile file(QString::fromLatin1(path));
-    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
-}
-
-// Gives this process mounts of its own, so that it may mount a small file
-// system that nobody else sees and that goes when it ends: as root directly,
-// otherwise in a user namespace of its own (before any thread starts, which
-// that needs). Empty when it worked, else why not.
-QString EnterPrivateMounts()
-{
-    if (::unshare(CLONE_NEWNS) != 0) {
-        const QString asRoot = QString::fromLocal8Bit(std::strerror(errno));
-        const uid_t user = ::getuid();
-        const gid_t group = ::getgid();
-        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-            return QStringLiteral("cannot make a mount namespace (%1; as a user: %2)")
-                .arg(asRoot, QString::fromLocal8Bit(std::strerror(errno)));
-        if (!WriteText("/proc/self/setgroups", "deny") ||
-            !WriteText("/proc/self/uid_map",
-                       QByteArray::number(0) + ' ' + QByteArray::number(user) + " 1") ||
-            !WriteText("/proc/self/gid_map",
-                       QByteArray::number(0) + ' ' + QByteArray::number(group) + " 1"))
-            return QStringLiteral("cannot map this user into a user namespace");
-    }
-    // Mounts made here must not travel back to the system's namespace.
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return QStringLiteral("cannot make the mounts private: %1")
-            .arg(QString::fromLocal8Bit(std::strerror(errno)));
-    return {};
-}
-
-QString g_mountProblem;
 
 // Every file and folder under `root`, relative to it, sorted.
 QStringList Tree(const QString& root)
@@ -99,6 +58,8 @@ private slots:
     void smallStickRefusesBeforeConverting();
     void fileOverFourGigabytesIsRefusedByName();
     void fullStickStopsTheJobCleanly();
+    void mountedStickIsListed();
+    void driveMountedAtPspFolderMakesNoStick();
 
 private:
     QString Clip(const QString& name, int seconds, const QString& picture = "testsrc2",
@@ -126,12 +87,8 @@ private:
     {
         const QString root = m_dir->path() + "/small";
         [&] {
-            QVERIFY2(g_mountProblem.isEmpty(), qPrintable(g_mountProblem));
             QVERIFY(QDir().mkpath(root));
-            const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k";
-            QVERIFY2(::mount("tmpfs", QFile::encodeName(root).constData(), "tmpfs", 0,
-                             options.constData()) == 0,
-                     std::strerror(errno));
+            PrivateMounts::MountTmpfs(root, kilobytes);
             m_mounted = root;
         }();
         return MakeStick(root);
@@ -187,9 +144,10 @@ void TestStickWithAv::init()
 void TestStickWithAv::cleanup()
 {
     m_job.reset();
-    if (!m_mounted.isEmpty())
-        QVERIFY2(::umount(QFile::encodeName(m_mounted).constData()) == 0, std::strerror(errno));
+    const QString mounted = m_mounted;
     m_mounted.clear();
+    if (!mounted.isEmpty())
+        PrivateMounts::Unmount(mounted);
     m_dir.reset();
 }
 
@@ -351,13 +309,32 @@ void TestStickWithAv::fullStickStopsTheJobCleanly()
                                        "MP_ROOT/100MNV01/M4V00001.THM", "PSP"}));
 }
 
-int main(int argc, char** argv)
+void TestStickWithAv::mountedStickIsListed()
 {
-    // Before Qt starts any thread.
-    g_mountProblem = EnterPrivateMounts();
-    QCoreApplication application(argc, argv);
-    TestStickWithAv test;
-    return QTest::qExec(&test, argc, argv);
+    const QString stick = MountSmallStick(2048);
+    std::vector<TMountedStick> found;
+    for (const TMountedStick& mounted : MountedMemorySticks()) {
+        if (mounted.Root == stick + "/")
+            found.push_back(mounted);
+    }
+    QCOMPARE(found.size(), size_t(1));
+    QCOMPARE(found[0].TotalBytes, qint64(2048 * 1024));
+    QVERIFY(found[0].FreeBytes > 2000 * 1024 && found[0].FreeBytes <= 2048 * 1024);
 }
+
+void TestStickWithAv::driveMountedAtPspFolderMakesNoStick()
+{
+    // A drive mounted at a folder named PSP: that folder is no mark of the one around it.
+    const QString outer = m_dir->path() + "/outer";
+    QVERIFY(QDir().mkpath(outer + "/PSP"));
+    QVERIFY(IsMemoryStick(outer));
+    PrivateMounts::MountTmpfs(outer + "/PSP", 64);
+    m_mounted = outer + "/PSP";
+    QVERIFY(!IsMemoryStick(outer));
+    QVERIFY(QDir().mkpath(outer + "/PSP/PSP"));
+    QVERIFY(IsMemoryStick(outer + "/PSP"));
+}
+
+PRIVATE_MOUNTS_MAIN(TestStickWithAv, QCoreApplication)
 
 #include "tst_StickWithAv.moc"

@@ -359,6 +359,34 @@ private:
         return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
 
+    // The names av's run with that process id made in the folder.
+    static QStringList hiddenNamesOf(const QString& folder, const QString& pid)
+    {
+        return QDir(folder).entryList({".av-" + pid + "-*"}, QDir::AllEntries | QDir::Hidden |
+                                                                 QDir::System |
+                                                                 QDir::NoDotAndDotDot);
+    }
+
+    // The state letter of a process ("T" when stopped), or 0 when it is gone.
+    static char processState(qint64 pid)
+    {
+        const QByteArray stat = fileBytes("/proc/" + QString::number(pid) + "/stat");
+        const qsizetype close = stat.lastIndexOf(')');
+        return close < 0 || close + 2 >= stat.size() ? 0 : stat[close + 2];
+    }
+
+    // The live processes whose command line names the text.
+    static QStringList processesNaming(const QString& text)
+    {
+        QStringList found;
+        const QByteArray wanted = text.toUtf8();
+        for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+            if (entry.toLongLong() > 0 && fileBytes("/proc/" + entry + "/cmdline").contains(wanted))
+                found << entry;
+        }
+        return found;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -802,6 +830,176 @@ private slots:
                                                                   QByteArray::number(signal)));
         QVERIFY2(!QFileInfo::exists("/proc/" + QString::number(ffmpegPid)), "ffmpeg still runs");
         QCOMPARE(writtenFiles(folder), QStringList());
+    }
+
+    // Hostile names, links, signals and options: whatever happens, av leaves in the output
+    // folder only what the row names (the output, what the test planted, and after a kill
+    // only the hidden names of that run), touches no file it was not asked to write, lets
+    // no FFmpeg run on, and ends with one plain line that says why.
+    //
+    // Columns: the command line ("@out" the output folder, "@src" the sources); what the test
+    // plants before av starts, where "@pid" is av's process id ("link NAME": a link to a file
+    // outside, "file NAME", "folder NAME", "copy SOURCE NAME", "tmpfs": a 200 KiB disk on the
+    // output folder); what it does once FFmpeg writes ("kill", "remove NAME", "replace NAME
+    // SOURCE"); the exit status (-9 for killed); a pattern for the last line; wildcards for the
+    // names left.
+    void hostileCasesLeaveNothingBehind_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("plant");
+        QTest::addColumn<QString>("during");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QStringList>("left");
+
+        const Settings settings;
+        const auto movie = [&](const QString& source, const QString& output) {
+            return conversionArguments("@src/" + source, settings, "@out/" + output);
+        };
+        const auto pictures = [](const QString& source, const QStringList& options,
+                                 const QString& output) {
+            return QStringList{"-i", source} + options + QStringList{"-y", output};
+        };
+        const QStringList thumbnail{"-vframes", "1", "-ss", "3", "-t", "0.001"};
+        const QString longMovieName = QString(246, 'm') + ".mp4";
+        const QString longPictureName = QString(243, 'p') + "%d.jpg";
+
+        QTest::newRow("link planted at the hidden name of a movie")
+            << movie("clip.avi", "out.mp4") << "link .av-@pid-out.mp4"
+            << "" << 0 << "" << QStringList{".av-@pid-out.mp4", "out.mp4"};
+        QTest::newRow("link planted at the hidden name of a thumbnail")
+            << pictures("@src/clip.avi", thumbnail, "@out/thumb%d.jpg")
+            << "link .av-@pid-thumb1.jpg"
+            << "" << 0 << "" << QStringList{".av-@pid-thumb1.jpg", "thumb1.jpg"};
+        QTest::newRow("movie name of 250 bytes") << movie("clip.avi", longMovieName) << ""
+                                                 << "" << 0 << "" << QStringList{longMovieName};
+        QTest::newRow("picture name of 249 bytes")
+            << pictures("@src/clip.avi", thumbnail, "@out/" + longPictureName) << ""
+            << "" << 0 << "" << QStringList{QString(longPictureName).replace("%d", "1")};
+        QTest::newRow("av killed while FFmpeg writes")
+            << movie("long.avi", "long.mp4") << ""
+            << "kill" << -9 << "" << QStringList{".av-@pid-*"};
+    }
+
+    void hostileCasesLeaveNothingBehind()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, plant);
+        QFETCH(QString, during);
+        QFETCH(int, status);
+        QFETCH(QString, reason);
+        QFETCH(QStringList, left);
+
+        const QString out = newFolder("hostile");
+        const QString victim = m_root.filePath("victim.txt");
+        writeFile(victim, "precious");
+        for (QString& argument : arguments)
+            argument.replace("@out", out).replace("@src", sources());
+
+        // Started stopped, so that its process id is known before it runs.
+        QProcess process;
+        // Elsewhere than the output, which then holds only what av writes there.
+        process.setWorkingDirectory(newFolder("hostile-work"));
+        process.setStandardInputFile(QProcess::nullDevice());
+        if (plant == "tmpfs") {
+            process.start("unshare", QStringList{"-rm", "sh", "-c",
+                                                 "mount -t tmpfs -o size=200k tovenar \"$0\" || "
+                                                 "exit 99; \"$@\"; s=$?; ls -A \"$0\"; "
+                                                 "exit $s",
+                                                 out, avProgram} +
+                                         arguments);
+        } else {
+            process.start("sh", QStringList{"-c", "kill -STOP $$; exec \"$0\" \"$@\"", avProgram} +
+                                    arguments);
+        }
+        QVERIFY(process.waitForStarted());
+        const QString pid = QString::number(process.processId());
+        QMap<QString, QByteArray> planted;
+        QStringList links;
+        if (plant != "tmpfs") {
+            QTRY_VERIFY_WITH_TIMEOUT(processState(process.processId()) == 'T', 10'000);
+            for (const QString& step : plant.split(';', Qt::SkipEmptyParts)) {
+                const QStringList words = QString(step).replace("@pid", pid).split(' ');
+                const QString path = out + "/" + words.last();
+                if (words[0] == "link") {
+                    QVERIFY(QFile::link(victim, path));
+                    links << words.last();
+                } else if (words[0] == "file") {
+                    writeFile(path, "precious");
+                    planted[path] = "precious";
+                } else if (words[0] == "folder") {
+                    QVERIFY(QDir().mkpath(path));
+                } else if (words[0] == "copy") {
+                    QVERIFY(QFile::copy(source(words[1]), path));
+                    planted[path] = fileBytes(path);
+                }
+            }
+            QCOMPARE(::kill(static_cast<pid_t>(process.processId()), SIGCONT), 0);
+        }
+
+        if (!during.isEmpty()) {
+            const QStringList words = during.split(' ');
+            // Once FFmpeg writes under a hidden name of this run.
+            QTRY_VERIFY_WITH_TIMEOUT(!hiddenNamesOf(out, pid).isEmpty(), 30'000);
+            if (words[0] == "kill") {
+                QCOMPARE(::kill(static_cast<pid_t>(process.processId()), SIGKILL), 0);
+            } else if (words[0] == "remove") {
+                QVERIFY(QDir(out + "/" + words[1]).removeRecursively());
+            } else if (words[0] == "replace") {
+                const QString path = out + "/" + words[1];
+                QVERIFY(QFile::copy(source(words[2]), path + ".new"));
+                QVERIFY(::rename(QFile::encodeName(path + ".new"), QFile::encodeName(path)) == 0);
+                planted[path] = fileBytes(path);
+            }
+        }
+
+        QVERIFY(process.waitForFinished(runTimeoutMs));
+        const QByteArray errors = process.readAllStandardError();
+        if (status == -9) {
+            QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+        } else {
+            QVERIFY2(process.exitStatus() == QProcess::NormalExit, errors.constData());
+            QVERIFY2(process.exitCode() != 99, "the test disk could not be mounted");
+            QVERIFY2(process.exitCode() == status, errors.constData());
+        }
+        const QList<QByteArray> lines = errors.trimmed().split('\n');
+        const QString last = QString::fromUtf8(lines.last());
+        if (!reason.isEmpty())
+            QVERIFY2(QRegularExpression(reason).match(last).hasMatch(), qPrintable(last));
+        // FFmpeg's own noise and av's hidden names never reach the user.
+        QVERIFY2(!errors.contains("Last message repeated"), errors.constData());
+        QVERIFY2(!QRegularExpression("@ 0x[0-9a-f]+").match(QString::fromUtf8(errors)).hasMatch(),
+                 errors.constData());
+        QVERIFY2(!errors.contains("/proc/self/fd"), errors.constData());
+        QVERIFY2(!errors.contains("file:"), errors.constData());
+
+        // Nothing of the run goes on.
+        QTRY_COMPARE_WITH_TIMEOUT(processesNaming(m_root.path()), QStringList(), 5'000);
+
+        QStringList entries =
+            plant == "tmpfs"
+                ? QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)
+                : QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                      QDir::NoDotAndDotDot);
+        const QStringList found = entries;
+        for (const QString& pattern : left) {
+            const auto wildcard = QRegularExpression::fromWildcard(
+                QString(pattern).replace("@pid", pid), Qt::CaseSensitive,
+                QRegularExpression::UnanchoredWildcardConversion);
+            const auto match = std::find_if(entries.begin(), entries.end(), [&](const QString& e) {
+                return QRegularExpression("^" + wildcard.pattern() + "$").match(e).hasMatch();
+            });
+            QVERIFY2(match != entries.end(),
+                     qPrintable(pattern + " missing in " + found.join(", ")));
+            entries.erase(match);
+        }
+        QVERIFY2(entries.isEmpty(), qPrintable("left behind: " + entries.join(", ")));
+        for (const QString& entry : found)
+            QVERIFY2(!QFileInfo(out + "/" + entry).isSymLink() || links.contains(entry),
+                     qPrintable(entry + " is a link"));
+        QCOMPARE(fileBytes(victim), QByteArray("precious"));
+        for (auto file = planted.cbegin(); file != planted.cend(); ++file)
+            QVERIFY2(fileBytes(file.key()) == file.value(), qPrintable(file.key() + " changed"));
     }
 
     void missingFfmpegEndsWithStatus127()

@@ -61,12 +61,28 @@ QStringList conversion(const QString& source, const QString& size, const QString
             "-vstats",   output};
 }
 
+// The source's display shape fitted whole into a 320 x 240 frame shown at 4:3, and into a
+// 368 x 208 frame shown at 16:9: scaled, made 4:2:0, centred with black bars.
+const QString fit320x240at4by3 =
+    "scale=w='if(gte(dar,(4/3)),320,max(2,2*round(320*dar/(4/3)/2)))':"
+    "h='if(gte(dar,(4/3)),max(2,2*round(240*(4/3)/dar/2)),240)',format=yuv420p,"
+    "pad=320:240:(ow-iw)/2:(oh-ih)/2:black";
+const QString fit368x208at16by9 =
+    "scale=w='if(gte(dar,(16/9)),368,max(2,2*round(368*dar/(16/9)/2)))':"
+    "h='if(gte(dar,(16/9)),max(2,2*round(208*(16/9)/dar/2)),208)',format=yuv420p,"
+    "pad=368:208:(ow-iw)/2:(oh-ih)/2:black";
+
 QStringList videoPart(const QString& size, const QString& rate, const QString& videoRate,
-                      const QString& aspect)
+                      const QString& aspect, const QString& fit = fit320x240at4by3)
 {
-    return {
-        "-vf", "fps=" + rate, "-flags:v", "+bitexact+mv4", "-c:v",    "libxvid", "-g",  "300", "-s",
-        size,  "-r",          rate,       "-b:v",          videoRate, "-aspect", aspect};
+    return {"-vf",      "fps=" + rate + "," + fit,
+            "-flags:v", "+bitexact+mv4",
+            "-c:v",     "libxvid",
+            "-g",       "300",
+            "-s",       size,
+            "-r",       rate,
+            "-b:v",     videoRate,
+            "-aspect",  aspect};
 }
 
 QStringList audioPart(const QString& channels, const QString& audioRate, const QString& sampleRate)
@@ -74,6 +90,9 @@ QStringList audioPart(const QString& channels, const QString& audioRate, const Q
     return {"-flags:a", "+bitexact", "-c:a",    "aac", "-ac",
             channels,   "-b:a",      audioRate, "-ar", sampleRate};
 }
+
+// A still picture keeps the frame as the source shows it, in square pixels.
+const QString squarePixels = "scale=w='max(1,round(iw*sar))':h=ih,setsar=1";
 
 const QStringList defaultVideo = videoPart("320x240", "15.00", "576k", "4:3");
 const QStringList defaultAudio = audioPart("2", "128k", "44100");
@@ -123,8 +142,8 @@ private slots:
                           "/out/clip.mp4")
             << Sound::FirstTrack
             << quietStart + input + mapFirstStreams +
-                   videoPart("368x208", "29.97", "384k", "16:9") + audioPart("1", "64k", "22050") +
-                   withTitle("Holiday");
+                   videoPart("368x208", "29.97", "384k", "16:9", fit368x208at16by9) +
+                   audioPart("1", "64k", "22050") + withTitle("Holiday");
 
         QTest::newRow("frame rate with a decimal comma")
             << conversion("clip.avi", "320x240", "23,98", 576, "4:3", 2, 128, 44100, "Holiday", 100,
@@ -205,14 +224,23 @@ private slots:
                                         "3",
                                         "-t",
                                         "0.001",
+                                        "-vf",
+                                        squarePixels,
                                         "file:/work/Tovenar/thumb%d.jpg"};
 
         QTest::newRow("a seek before -i seeks the input")
             << QStringList{"-ss", "00:01:02.5", "-i", "clip.mpg", "-vframes", "2", "still%02d.png"}
-            << quietStart +
-                   QStringList{
-                       "-ss",   "00:01:02.5", "-i", "file:/work/Tovenar/clip.mpg",     "-map",
-                       "0:v:0", "-frames:v",  "2",  "file:/work/Tovenar/still%02d.png"};
+            << quietStart + QStringList{"-ss",
+                                        "00:01:02.5",
+                                        "-i",
+                                        "file:/work/Tovenar/clip.mpg",
+                                        "-map",
+                                        "0:v:0",
+                                        "-frames:v",
+                                        "2",
+                                        "-vf",
+                                        squarePixels,
+                                        "file:/work/Tovenar/still%02d.png"};
     }
 
     void pictures()
@@ -230,17 +258,21 @@ private slots:
             parse({"-ss", "1", "-vframes", "1", "-i", "short.avi", "-ss", "3", "-t", "0.001", "-y",
                    "-s", "160x120", "thumb%d.jpg"});
         const QStringList expected =
-            quietStart + QStringList{"-i",
-                                     "file:/work/Tovenar/short.avi",
-                                     "-map",
-                                     "0:v:0",
-                                     "-vf",
-                                     "select=eq(n\\,49)",
-                                     "-frames:v",
-                                     "1",
-                                     "-s",
-                                     "160x120",
-                                     "file:/work/Tovenar/.av-7-thumb%d.jpg"};
+            quietStart +
+            QStringList{"-i",
+                        "file:/work/Tovenar/short.avi",
+                        "-map",
+                        "0:v:0",
+                        "-frames:v",
+                        "1",
+                        "-vf",
+                        "select=eq(n\\,49),"
+                        "scale=w='if(gte(dar,(160/120)),160,max(2,2*round(160*dar/"
+                        "(160/120)/2)))':h='if(gte(dar,(160/120)),max(2,2*round(120*"
+                        "(160/120)/dar/2)),120)',pad=160:120:(ow-iw)/2:(oh-ih)/2:black",
+                        "-s",
+                        "160x120",
+                        "file:/work/Tovenar/.av-7-thumb%d.jpg"};
         QCOMPARE(toQt(lastPictureArguments(request, absolute(request.input),
                                            "/work/Tovenar/.av-7-thumb%d.jpg", 49)),
                  expected);

@@ -45,6 +45,8 @@ private slots:
         QTest::newRow("no picture stream") << "" << std::optional<int>();
         QTest::newRow("no picture decoded") << "0\n" << std::optional<int>();
         QTest::newRow("not counted") << "N/A\n" << std::optional<int>();
+        // ffprobe adds an empty column for the side data of a turned picture stream.
+        QTest::newRow("turned pictures") << "3,\n" << std::optional(3);
     }
 
     void parseFrameCount()
