@@ -3,6 +3,7 @@
 #include "ConversionFrontEnd.h"
 #include "EncoderCommands.h"
 #include "JobOutputFiles.h"
+#include "PathChecks.h"
 #include "StickOutput.h"
 #include "StickPlan.h"
 #include "WorkFolder.h"
@@ -220,6 +221,13 @@ ConversionOutcome ConversionJob::Convert(const PlannedOutput& planned,
         return outcome;
     }
 
+    // Reading a pipe or a device may never end: such a source is refused before any run.
+    if (const QString notFile = NotRegularFileReason(source);
+        !notFile.isEmpty() && QFileInfo::exists(source)) {
+        ReleaseClaim(claim);
+        outcome.Reason = QStringLiteral("it %1, not a video file").arg(notFile);
+        return outcome;
+    }
     // A missing source keeps its name, so that the encoder's reason names it.
     const QString shortSource = ShortPathName(source);
     const QString sourceArgument = shortSource.isEmpty() ? source : shortSource;

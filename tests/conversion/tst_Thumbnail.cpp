@@ -10,6 +10,8 @@
 #include "StandInEncoder.h"
 #include "TestFiles.h"
 
+#include <sys/stat.h>
+
 using namespace TestFiles;
 
 // Thumbnails made through the stand-in encoder, which copies a ".jpg" source as
@@ -24,6 +26,8 @@ private slots:
     void noFrameGivesNullImage_data();
     void noFrameGivesNullImage();
     void missingEncoderIsWrittenAgain();
+    void pipeIsNeverRead();
+    void slowSourceIsGivenUp();
 
 private:
     QString Picture(const QString& name, Qt::GlobalColor color)
@@ -88,6 +92,24 @@ void TestThumbnail::missingEncoderIsWrittenAgain()
     QVERIFY(QFile::remove(EncoderProgram()));
     const QString source = Picture("green.jpg", Qt::green);
     QCOMPARE(MakeThumbnail(source), QImage(source));
+}
+
+void TestThumbnail::pipeIsNeverRead()
+{
+    const QString pipe = m_sources + QLatin1String("pipe.avi");
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QVERIFY(MakeThumbnail(pipe).isNull());
+    QCOMPARE(StandInEncoder::Runs().size(), 0);
+}
+
+void TestThumbnail::slowSourceIsGivenUp()
+{
+    // The stand-in never ends for this name, as FFmpeg on a source that never ends.
+    writeFile(m_sources + "hang.avi", "endless");
+    QVERIFY(MakeThumbnail(m_sources + "hang.avi", 300).isNull());
+    QCOMPARE(StandInEncoder::Runs().size(), 1);
+    for (qint64 process : StandInEncoder::ProcessIds())
+        QVERIFY2(!StandInEncoder::IsAlive(process), qPrintable(QString::number(process)));
 }
 
 QTEST_GUILESS_MAIN(TestThumbnail)

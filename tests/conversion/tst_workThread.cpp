@@ -14,6 +14,8 @@
 #include "StandInEncoder.h"
 #include "TestFiles.h"
 
+#include <sys/stat.h>
+
 using namespace TestFiles;
 
 // The conversion worker and its job, with the stand-in encoder as "av.exe" and
@@ -40,6 +42,7 @@ private slots:
     void outputFolderRemovedDuringTheJob_data();
     void outputFolderRemovedDuringTheJob();
     void numberedNameTooLongIsShortened();
+    void pipeAmongSourcesIsNeverRead();
     void olderOutputLeftByASilentRunIsNoResult();
     void missingEncoderIsWrittenAgain();
     void encoderThatCannotStart();
@@ -416,6 +419,20 @@ void TestWorkThread::numberedNameTooLongIsShortened()
     QCOMPARE(readAll(m_output + "/" + base + ".mp4"), "older");
     QVERIFY(frontEnd.Calls.filter("box: ").value(0).contains(": written as " + numbered + " (" +
                                                              base + ".mp4 was taken)"));
+}
+
+void TestWorkThread::pipeAmongSourcesIsNeverRead()
+{
+    const QString pipe = m_sources + "pipe.avi";
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    RecordingFrontEnd& frontEnd = *m_frontEnd;
+    RunToEnd({pipe, Source("good.avi")}, frontEnd);
+
+    QVERIFY(frontEnd.Calls.contains("box: PSP video file generation completed with errors: 1 of 2 "
+                                    "files could not be converted.\n"
+                                    "pipe.avi: it is a named pipe, not a video file"));
+    QCOMPARE(StandInEncoder::Runs().size(), 1);
+    QCOMPARE(QDir(m_output).entryList(QDir::Files | QDir::Hidden), QStringList{"good.mp4"});
 }
 
 void TestWorkThread::missingEncoderIsWrittenAgain()
