@@ -10,6 +10,7 @@
 #include "OutputFile.h"
 #include "PlainReasons.h"
 #include "PspProfileBox.h"
+#include "SoundRate.h"
 #include "SourceDiagnosis.h"
 #include "SourceProbe.h"
 #include "StopSignals.h"
@@ -115,6 +116,8 @@ public:
 
     int makeMovie()
     {
+        if (m_request.sampleRate == sameRateAsSource)
+            m_request.sampleRate = sourceSampleRate();
         ChildResult made = runFfmpeg(
             movieArguments(m_request, m_input, m_output.temporaryPath(), Sound::FirstTrack));
         if (made.status != 0) {
@@ -155,6 +158,20 @@ private:
             return reportFailure(run);
         passOn(run);
         return 0;
+    }
+
+    // "-ar 0" asks for the source's own rate; FFmpeg is still told one. ffprobe reads it
+    // from the headers and the first packets, only for this request, so other conversions
+    // start no extra program and none reads the file twice. FFmpeg left to itself would
+    // keep any rate its AAC encoder takes, 22050 Hz among them.
+    int sourceSampleRate() const
+    {
+        const std::string ffprobe = findOnPath("ffprobe");
+        if (ffprobe.empty())
+            return keptSampleRate(std::nullopt);
+        const ChildResult listing =
+            runChild(ffprobe, soundRateArguments(localFileUrl(m_input)), StandardOutput::Capture);
+        return keptSampleRate(listing.status == 0 ? parseSoundRate(listing.output) : std::nullopt);
     }
 
     // A source without sound makes the first try fail; it is then made again with a silent
@@ -304,7 +321,7 @@ private:
         return 0;
     }
 
-    const LegacyRequest& m_request;
+    LegacyRequest m_request;
     std::string m_ffmpeg;
     std::string m_input;
     OutputFile m_output;

@@ -15,6 +15,7 @@ enum class ValueKind
     Name,
     Count,
     Level,
+    SampleRate,
     Rate,
     Size,
     Aspect,
@@ -124,6 +125,11 @@ std::string checkedValue(const LegacyOption& option, const std::string& value)
         if (!wholeNumber(value))
             throw UsageError(name + " needs a whole number, not " + quoted(value));
         return value;
+    case ValueKind::SampleRate:
+        if (!wholeNumber(value))
+            throw UsageError(name + " needs a rate in Hz, or 0 for the source's own, not " +
+                             quoted(value));
+        return value;
     case ValueKind::Rate:
         if (const auto rate = decimalNumber(value); rate && isAboveZero(*rate))
             return *rate;
@@ -169,7 +175,7 @@ const std::array<LegacyOption, 21> options{{
     {"-b", ValueKind::Count, &R::videoKbps},
     {"-ab", ValueKind::Count, &R::audioKbps},
     {"-ac", ValueKind::Count, &R::channels},
-    {"-ar", ValueKind::Count, &R::sampleRate},
+    {"-ar", ValueKind::SampleRate, &R::sampleRate},
     {"-muxvb", ValueKind::Count, &R::muxVideoKbps},
     {"-vol", ValueKind::Level, &R::volumePercent},
     {"-r", ValueKind::Rate, &R::frameRate},

@@ -35,12 +35,16 @@ struct LegacyRequest
     std::optional<int> audioKbps;
     std::optional<std::string> aspect;
     std::optional<int> channels;
+    // Hz; sameRateAsSource asks for the source's own rate.
     std::optional<int> sampleRate;
     std::optional<std::string> title;
     std::optional<int> volumePercent;
     std::optional<int> muxVideoKbps;
     bool videoStats = false;
 };
+
+// The sample rate "-ar 0": the source's own rate where the PSP film may keep it.
+inline constexpr int sameRateAsSource = 0;
 
 // Reads the arguments that follow the program name. Throws UsageError with a one-line
 // message naming the problem.

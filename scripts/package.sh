@@ -67,10 +67,11 @@ if [[ ${#failures[@]} -gt 0 ]]; then
   exit 1
 fi
 echo "Package checked: $deb"
-echo "Install it with:  sudo apt-get install $deb"
+# root (a server, a container) has no sudo, and needs none.
+as_root=()
+[[ $(id -u) -ne 0 ]] && as_root=(sudo)
+echo "Install it with:  ${as_root[*]:+sudo }apt-get install $deb"
 
 if $install_after; then
-  sudo=""
-  [[ $(id -u) -ne 0 ]] && sudo="sudo"
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "$deb"
+  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y "$deb"
 fi

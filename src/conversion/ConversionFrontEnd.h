@@ -2,6 +2,8 @@
 
 #include <QString>
 
+struct ConversionOutcome;
+
 // What a conversion job needs from whoever shows it to the user. The main
 // window implements it; a job run on a worker thread calls it on the UI thread
 // (see TVideo2H264Thread), so an implementation may use widgets freely.
@@ -16,4 +18,14 @@ public:
     virtual void OpenDestination() = 0;                           // the window's butBrowseClick
     virtual void
     JobEnded() = 0; // after the worker is gone: the window stops the timer and hides the bar
+
+    // The job calls these two on the thread it runs on; the window's worker does
+    // not pass them on. A file's conversion begins (the output name is decided)...
+    virtual void FileStarted(const QString& source, const QString& output)
+    {
+        Q_UNUSED(source);
+        Q_UNUSED(output);
+    }
+    // ...and has ended, converted or not; not called for a file whose run was stopped.
+    virtual void FileEnded(const ConversionOutcome& outcome) { Q_UNUSED(outcome); }
 };

@@ -145,6 +145,7 @@ void ConversionJob::Run(IConversionFrontEnd& frontEnd)
             return;
         const bool stickFull = outcome.Reason == QLatin1String(kStickFullReason);
         m_outcomes.push_back(std::move(outcome));
+        frontEnd.FileEnded(m_outcomes.back());
         // Every video after it would fail the same way: the report says which are there.
         if (stickFull) {
             for (std::size_t skipped = i + 1; skipped < m_planned.size(); ++skipped) {
@@ -152,6 +153,7 @@ void ConversionJob::Run(IConversionFrontEnd& frontEnd)
                 notStarted.Source = m_planned[skipped].Source;
                 notStarted.Reason = QString::fromLatin1(kStickFullSkippedReason);
                 m_outcomes.push_back(std::move(notStarted));
+                frontEnd.FileEnded(m_outcomes.back());
             }
             break;
         }
@@ -216,6 +218,7 @@ ConversionOutcome ConversionJob::Convert(const PlannedOutput& planned,
     if (QFileInfo(outcome.Output).fileName() != planned.PlainName)
         outcome.PlainName = planned.PlainName;
     frontEnd.ShowStatus(QString::fromLatin1(kGeneratingText).arg(outcome.Output));
+    frontEnd.FileStarted(source, outcome.Output);
     if (IsStopped()) {
         ReleaseClaim(claim);
         return outcome;

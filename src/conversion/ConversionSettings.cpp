@@ -1,6 +1,9 @@
 #include "ConversionSettings.h"
 
+#include "WorkFolder.h"
 #include "workThread.h"
+
+#include <QDir>
 
 namespace {
 
@@ -33,4 +36,9 @@ void FillWorkThreadInfo(TWorkThreadInfo& info, const TConversionChoices& choices
     info.SampleRate = SampleRateTable[ItemIndex(SampleRateTable, choices.SampleRateIndex,
                                                 kDefaultSampleRateIndex)];
     info.Volume = (ItemIndex(VolumeItems, choices.VolumeIndex, kDefaultVolumeIndex) + 1) * 50;
+}
+
+QString DefaultOutputFolder()
+{
+    return IncludeTrailingSeparator(QDir::homePath()) + QLatin1String("My_PSP/");
 }

@@ -47,8 +47,13 @@ inline constexpr std::array<const char*, 12> AudioBitRateItems{
     "32  kbps", "48  kbps", "64  kbps", "96  kbps", "128 kbps", "160 kbps",
     "192 kbps", "224 kbps", "256 kbps", "320 kbps", "384 kbps", "576 kbps"};
 
-// Hz. "Same as Input" still names a rate: the encoder is always told one.
-inline constexpr std::array<int, 4> SampleRateTable{44100, 24000, 44100, 48000};
+// "Same as Input": the encoder's "-ar 0", the source's own rate where it is one of the
+// rates below, else 44100. The encoder reads the rate from the source's headers as it
+// converts, so the job never opens the file for it.
+inline constexpr int kSameAsInputSampleRate = 0;
+
+// Hz.
+inline constexpr std::array<int, 4> SampleRateTable{kSameAsInputSampleRate, 24000, 44100, 48000};
 inline constexpr std::array<const char*, 4> SampleRateItems{"Same as Input", "24000 HZ", "44100 HZ",
                                                             "48000 HZ"};
 
@@ -68,6 +73,10 @@ inline constexpr int kDefaultAudioBitRateIndex = 4;
 inline constexpr int kDefaultSampleRateIndex = 2;
 inline constexpr int kDefaultChannelsIndex = 1;
 inline constexpr int kDefaultVolumeIndex = 1;
+
+// The output folder the window offers at the start, and the command line's
+// default: "My_PSP" in the user's home folder, ending in "/".
+QString DefaultOutputFolder();
 
 // What the user chose on the output settings page, as the window reads it.
 struct TConversionChoices

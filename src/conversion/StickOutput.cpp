@@ -31,8 +31,10 @@ bool StickOutput::Plan(const QStringList& sources, int videoKbps, int audioKbps,
 
 bool StickOutput::MakeVideoFolder() const
 {
-    return QDir().mkpath(m_plan.VideoFolder) && SyncToDevice(m_plan.VideoFolder) &&
-           SyncToDevice(QFileInfo(QDir::cleanPath(m_plan.VideoFolder)).absolutePath());
+    // The new folders' names reach the device too, from the stick's root down.
+    return QDir().mkpath(m_plan.VideoFolder) && SyncToDevice(m_root) &&
+           SyncToDevice(QFileInfo(QDir::cleanPath(m_plan.VideoFolder)).absolutePath()) &&
+           SyncToDevice(m_plan.VideoFolder);
 }
 
 QString StickOutput::Finish(const QString& source, const QString& output, RunControl& control) const

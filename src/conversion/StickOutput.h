@@ -33,8 +33,8 @@ public:
 
     // Before the first run: measures the sources (their lengths from their
     // headers) and the stick's free room, and names every output. False, with
-    // Refusal() saying why, when nothing may start. `control` cuts the
-    // measuring short.
+    // Refusal() saying why, when nothing may start; also false once `control`
+    // has been stopped, which cuts the measuring short.
     bool Plan(const QStringList& sources, int videoKbps, int audioKbps, RunControl& control);
     const QString& Refusal() const { return m_plan.Refusal; }
     // The output of the source at `index` of the planned list.

@@ -67,12 +67,6 @@ public:
     TBusyCursor& operator=(const TBusyCursor&) = delete;
 };
 
-// The output folder offered at the start: "My_PSP" in the user's home folder.
-QString DefaultOutputFolder()
-{
-    return IncludeTrailingSeparator(QDir::homePath()) + QLatin1String("My_PSP/");
-}
-
 } // namespace
 
 TMainForm::TMainForm(TDesktopServices& desktop, QWidget* parent)

@@ -1,6 +1,8 @@
 #include "mainunit.h"
 
 #include "Artwork.h"
+#include "ConvertCommand.h"
+#include "ConvertOptions.h"
 #include "Prerequisites.h"
 #include "QtDesktopServices.h"
 
@@ -10,6 +12,10 @@
 
 int main(int argc, char* argv[])
 {
+    // --convert, --help and --version need no display: decided before anything graphical exists.
+    if (IsCommandLineRun(argc, argv))
+        return RunCommandLine(argc, argv);
+
     // Without a display Qt would only name its platform plugin; say what is wrong instead.
     if (const QString message = MissingDisplayMessage(argc, argv); !message.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(message));

@@ -38,6 +38,8 @@ private slots:
     void thumbnailIsTheFrameThreeSecondsIn();
     void soundFileGivesNoThumbnail();
     void jobWritesPspFile();
+    void sameAsInputKeepsAnOfferedRate_data();
+    void sameAsInputKeepsAnOfferedRate();
     void stopEndsEncoderAndLeavesNoFile();
     void killedEncoderLeavesNoFileAndNothingRunning();
 
@@ -157,6 +159,49 @@ void TestConversionWithAv::jobWritesPspFile()
             QCOMPARE(stream["channels"].toInt(), 1);
         }
     }
+}
+
+void TestConversionWithAv::sameAsInputKeepsAnOfferedRate_data()
+{
+    QTest::addColumn<int>("sourceRate"); // 0: no sound
+    QTest::addColumn<int>("outputRate");
+    QTest::newRow("48 kHz kept") << 48000 << 48000;
+    QTest::newRow("24 kHz kept") << 24000 << 24000;
+    QTest::newRow("22.05 kHz, not offered: 44.1 kHz") << 22050 << 44100;
+    QTest::newRow("no sound: silence at 44.1 kHz") << 0 << 44100;
+}
+
+void TestConversionWithAv::sameAsInputKeepsAnOfferedRate()
+{
+    QFETCH(int, sourceRate);
+    QFETCH(int, outputRate);
+    const QString source = m_sources + QString("tone %1.mp4").arg(sourceRate);
+    QStringList make{"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=10:duration=1"};
+    if (sourceRate > 0)
+        make << "-f"
+             << "lavfi"
+             << "-i" << QString("sine=sample_rate=%1:duration=1").arg(sourceRate) << "-c:a"
+             << "aac";
+    Ffmpeg(make + QStringList{"-c:v", "mpeg4", source});
+
+    TConversionChoices choices;
+    choices.OutputFolder = m_output;
+    choices.Files = {source};
+    choices.SampleRateIndex = 0; // Same as Input
+    TWorkThreadInfo info;
+    FillWorkThreadInfo(info, choices);
+    ConversionJob job(info);
+    RecordingFrontEnd frontEnd;
+    job.Run(frontEnd);
+    QCOMPARE(job.Outcomes().size(), size_t(1));
+    QVERIFY(job.Outcomes()[0].Converted);
+
+    const QJsonArray streams =
+        Probe(m_output + QString("/tone %1.mp4").arg(sourceRate))["streams"].toArray();
+    QCOMPARE(streams.size(), 2);
+    const QJsonObject sound = streams[1].toObject();
+    QCOMPARE(sound["codec_type"].toString(), "audio");
+    QCOMPARE(sound["sample_rate"].toString().toInt(), outputRate);
 }
 
 void TestConversionWithAv::stopEndsEncoderAndLeavesNoFile()

@@ -155,9 +155,10 @@ void TestWorkThread::argumentsFollowTheSettings_data()
     QTest::newRow("defaults") << 3 << "4:3" << 0 << 5 << 4 << 2 << 1 << 1 << ""
                               << QStringList{"320x240", "15.00", "576", "4:3", "2",
                                              "128",     "44100", "",    "100"};
+    // The encoder reads the source's own rate.
     QTest::newRow("Same as Input")
         << 3 << "4:3" << 0 << 5 << 4 << 0 << 1 << 1 << ""
-        << QStringList{"320x240", "15.00", "576", "4:3", "2", "128", "44100", "", "100"};
+        << QStringList{"320x240", "15.00", "576", "4:3", "2", "128", "0", "", "100"};
     QTest::newRow("50 %") << 3 << "4:3" << 0 << 5 << 4 << 2 << 1 << 0 << ""
                           << QStringList{"320x240", "15.00", "576", "4:3", "2",
                                          "128",     "44100", "",    "50"};

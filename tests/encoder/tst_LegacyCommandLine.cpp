@@ -64,7 +64,7 @@ private slots:
                                        << "-ac needs a whole number above 0, not '0'";
         QTest::newRow("sample rate too large")
             << QStringList{"-i", "a.avi", "-ar", "99999999999", "out.mp4"}
-            << "-ar needs a whole number above 0, not '99999999999'";
+            << "-ar needs a rate in Hz, or 0 for the source's own, not '99999999999'";
         QTest::newRow("negative volume") << QStringList{"-i", "a.avi", "-vol", "-5", "out.mp4"}
                                          << "-vol needs a whole number, not '-5'";
         QTest::newRow("non-numeric frame rate")
@@ -126,6 +126,12 @@ private slots:
         QCOMPARE(request.title, std::optional<std::string>(""));
         QCOMPARE(request.aspect, std::optional<std::string>("1.7778"));
         QCOMPARE(request.output, std::string("o.mp4"));
+    }
+
+    void sampleRateZeroAsksForTheSourcesOwn()
+    {
+        const LegacyRequest request = parseLegacyCommandLine({"-i", "a.avi", "-ar", "0", "o.mp4"});
+        QCOMPARE(request.sampleRate, std::optional<int>(sameRateAsSource));
     }
 
     void titleValueMayLookLikeAnOption()

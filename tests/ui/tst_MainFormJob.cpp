@@ -146,10 +146,11 @@ void TestMainFormJob::goConvertsListWithChosenSettings_data()
     QTest::newRow("defaults") << QList<int>{3, 0, 5, 4, 2, 1, 1} << "4:3"
                               << "" << QStringList{"320x240", "15.00", "576", "4:3", "2",
                                                    "128",     "44100", "",    "100"};
+    // "-ar 0": the encoder keeps the source's own rate.
     QTest::newRow("same as input, 50 %")
         << QList<int>{3, 0, 5, 4, 0, 1, 0} << "4:3"
         << "Holiday"
-        << QStringList{"320x240", "15.00", "576", "4:3", "2", "128", "44100", "Holiday", "50"};
+        << QStringList{"320x240", "15.00", "576", "4:3", "2", "128", "0", "Holiday", "50"};
     QTest::newRow("every list moved")
         << QList<int>{8, 2, 8, 0, 3, 0, 5} << "16:9"
         << "Say \"cheese\" ü"

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ConversionFrontEnd.h"
+
+#include <QObject>
+#include <QStringList>
+
+class TProgressLines;
+
+// The conversion job's front end on a terminal (or a log): the job's calls,
+// made on its worker thread, are handed to the application's thread, which
+// writes the progress lines. Nothing is asked and nothing is opened: there is
+// nobody to answer. What the job puts in its boxes (the report, or why it
+// would not start) is kept, to be written once the job has ended.
+class TTerminalFrontEnd final : public QObject, public IConversionFrontEnd
+{
+    Q_OBJECT
+
+public:
+    explicit TTerminalFrontEnd(TProgressLines& lines) : m_lines(lines) {}
+
+    // The window's status line and box have no place here; the lines tell the same.
+    void ShowStatus(const QString& text) override { Q_UNUSED(text); }
+    void ShowInfoBox(const QString& text) override;
+    bool AskOpenDestination(const QString& question) override
+    {
+        Q_UNUSED(question);
+        return false;
+    }
+    void OpenDestination() override {}
+    void JobEnded() override {}
+
+    void FileStarted(const QString& source, const QString& output) override;
+    void FileEnded(const ConversionOutcome& outcome) override;
+
+    // The texts of the job's boxes, in order; read on the application's thread.
+    const QStringList& BoxTexts() const { return m_boxTexts; }
+
+private:
+    TProgressLines& m_lines;
+    QStringList m_boxTexts;
+};
