@@ -14,13 +14,17 @@
 #include "SourceDiagnosis.h"
 #include "SourceProbe.h"
 #include "StopSignals.h"
+#include "TitleText.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <string_view>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -38,10 +42,57 @@ constexpr double endTolerance = 0.07;
 // How many of FFmpeg's reasons go into the one line that says why av failed.
 constexpr std::size_t reasonsInLine = 3;
 
+// The one line that ends a failed run; a line break in a name cannot split it.
 int report(const std::string& reason, int status = failed)
 {
-    std::cerr << "av: " << reason << std::endl;
+    std::cerr << "av: " << oneLine(reason) << std::endl;
     return status;
+}
+
+// Enough of a file's state to tell that it was replaced or rewritten.
+struct FileIdentity
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+
+    static std::optional<FileIdentity> of(const std::string& path)
+    {
+        struct stat info;
+        if (stat(path.c_str(), &info) != 0)
+            return std::nullopt;
+        return FileIdentity{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+    }
+
+    bool operator==(const FileIdentity& other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size &&
+               modified.tv_sec == other.modified.tv_sec &&
+               modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+
+// Whether any of FFmpeg's lines holds the text.
+bool mentions(const std::vector<std::string>& lines, std::string_view text)
+{
+    return std::any_of(lines.begin(), lines.end(), [text](const std::string& line) {
+        return line.find(text) != std::string::npos;
+    });
+}
+
+// The system's error behind FFmpeg's words about writing, when it is one a user can act on.
+int writeError(const std::vector<std::string>& lines)
+{
+    constexpr std::pair<std::string_view, int> errors[] = {{"No space left on device", ENOSPC},
+                                                           {"Disk quota exceeded", EDQUOT},
+                                                           {"Read-only file system", EROFS},
+                                                           {"File too large", EFBIG}};
+    for (const auto& [text, error] : errors) {
+        if (mentions(lines, text))
+            return error;
+    }
+    return 0;
 }
 
 std::string currentFolder()
@@ -81,6 +132,13 @@ public:
     // Makes the hidden output; 0, or the status av ends with.
     int prepare()
     {
+        struct stat source;
+        if (stat(m_input.c_str(), &source) != 0 && errno == ENAMETOOLONG)
+            return report("cannot read " + m_request.input +
+                          ": the path is longer than the system allows");
+        m_sourceBefore = FileIdentity::of(m_input);
+        if (const int status = refuseOverlongOutput())
+            return status;
         if (const int error = m_output.create(m_request.format.has_value()))
             return report(writeProblem(error, m_request.output));
         const std::string& temporary = m_output.temporaryPath();
@@ -88,6 +146,13 @@ public:
                    {localFileUrl(m_input), m_request.input},
                    {temporary, m_request.output},
                    {m_input, m_request.input}};
+        // A line break in a name breaks FFmpeg's line there: its first piece still starts
+        // with the URL.
+        for (const auto& [given, user] : PathNames(m_names)) {
+            if (given.find('\n') != std::string::npos)
+                m_names.emplace_back(given.substr(0, given.find('\n')),
+                                     user.substr(0, user.find('\n')));
+        }
         return 0;
     }
 
@@ -118,18 +183,25 @@ public:
     {
         if (m_request.sampleRate == sameRateAsSource)
             m_request.sampleRate = sourceSampleRate();
+        // Read before FFmpeg reads the source, so that they are about the file converted.
+        if (!asksForPart(m_request))
+            m_inHeaders = lengthsInHeaders(m_input);
         ChildResult made = runFfmpeg(
             movieArguments(m_request, m_input, m_output.temporaryPath(), Sound::FirstTrack));
         if (made.status != 0) {
             if (const int status = retryWithSilence(made))
                 return status;
         }
+        if (sourceChanged())
+            return reportChangedSource();
         std::string warning;
         if (m_output.hasContent())
             warning = checkCompleteness(made);
         if (made.status != 0)
             return reportFailure(made);
         passOn(made);
+        if (const int status = refuseMovieWithoutPicture())
+            return status;
         if (m_output.hasContent() && m_request.muxVideoKbps) {
             const std::string problem = setProfileVideoRate(
                 m_output.temporaryPath(), static_cast<std::uint32_t>(*m_request.muxVideoKbps));
@@ -138,10 +210,70 @@ public:
         }
         if (!warning.empty())
             std::cerr << "av: warning: " << warning << std::endl;
+        if (m_request.title && pspTitleIsCut(*m_request.title))
+            std::cerr << "av: warning: the title was cut to " << longestPspTitle
+                      << " characters, the most the PSP's title box holds" << std::endl;
         return finish();
     }
 
 private:
+    static bool asksForPart(const LegacyRequest& request)
+    {
+        return request.inputSeek || request.outputSeek || request.duration || request.videoFrames;
+    }
+
+    // A name or path that the system cannot take is refused before any work is done.
+    int refuseOverlongOutput() const
+    {
+        const std::string& output = m_output.finalPath();
+        const std::string first = m_pictures ? frameFileName(output, 1) : output;
+        if (first.size() >= PATH_MAX)
+            return report("cannot write " + m_request.output +
+                          ": the path is longer than the system allows");
+        const std::string folder = first.substr(0, first.rfind('/') + 1);
+        const long longestName = pathconf(folder.c_str(), _PC_NAME_MAX);
+        if (longestName > 0 && first.size() - folder.size() > static_cast<std::size_t>(longestName))
+            return report("cannot write " + m_request.output + ": the name is longer than the " +
+                          std::to_string(longestName) + " bytes the file system allows");
+        return 0;
+    }
+
+    bool sourceChanged() const
+    {
+        return m_sourceBefore && !(FileIdentity::of(m_input) == m_sourceBefore);
+    }
+
+    // What FFmpeg wrote lost its hidden name: removed by someone, or with its folder.
+    int reportLostOutput() const
+    {
+        struct stat folder;
+        if (stat(folderPart(m_output.finalPath()).c_str(), &folder) == 0)
+            return report("cannot write " + m_request.output +
+                          ": its unfinished file was removed during the conversion");
+        return report("cannot write " + m_request.output +
+                      ": its folder was removed during the conversion");
+    }
+
+    int reportChangedSource() const
+    {
+        return report("cannot convert " + m_request.input +
+                      ": the file was changed or replaced during the conversion");
+    }
+
+    // FFmpeg makes a movie without pictures, and says nothing, when the part asked for
+    // holds none: a start past the end, say.
+    int refuseMovieWithoutPicture() const
+    {
+        const TrackLengths lengths = readTrackLengths(m_output.temporaryPath());
+        if (!lengths.indexed || (lengths.picture && *lengths.picture > 0))
+            return 0;
+        if (const auto& start = m_request.outputSeek ? m_request.outputSeek : m_request.inputSeek)
+            return report("nothing was converted: " + m_request.input + " ends before " + *start +
+                          (start->find(':') == std::string::npos ? " s" : "") +
+                          ", where the conversion was asked to start");
+        return report("nothing was converted: no picture of " + m_request.input + " could be read");
+    }
+
     int makeLastPicture()
     {
         ChildResult counted;
@@ -179,7 +311,7 @@ private:
     // ffprobe takes. On success the silent run's result takes the first try's place.
     int retryWithSilence(ChildResult& made)
     {
-        if (isAboutFile(made.errorLines, localFileUrl(m_input)))
+        if (made.abandoned || isAboutFile(made.errorLines, localFileUrl(m_input)))
             return reportFailure(made);
         ChildResult listing;
         if (const int status = runFfprobe(streamListArguments(localFileUrl(m_input)), listing))
@@ -203,12 +335,10 @@ private:
     std::optional<DeclaredLengths> declaredLengths(const ChildResult& made) const
     {
         // A part of the source asked for has no length to compare with.
-        if (m_request.inputSeek || m_request.outputSeek || m_request.duration ||
-            m_request.videoFrames)
+        if (asksForPart(m_request))
             return std::nullopt;
-        const DeclaredLengths inHeaders = lengthsInHeaders(m_input);
-        if (inHeaders.picture || inHeaders.sound)
-            return inHeaders;
+        if (m_inHeaders.picture || m_inHeaders.sound)
+            return m_inHeaders;
         if (made.errorLines.empty())
             return std::nullopt;
         const std::string ffprobe = findOnPath("ffprobe");
@@ -262,13 +392,17 @@ private:
         std::cerr.flush();
     }
 
-    // One line that says what failed, FFmpeg's first reasons after it; FFmpeg's further
-    // lines, if any, come before it.
+    // FFmpeg's lines, each once, then the one line that says in plain words what failed.
     int reportFailure(const ChildResult& run) const
     {
         const auto& lines = run.errorLines;
-        for (std::size_t i = reasonsInLine; i < lines.size(); ++i)
-            std::cerr << withUserPaths(lines[i], m_names) << '\n';
+        passOn(run);
+        if (sourceChanged())
+            return reportChangedSource();
+        if (!m_output.isStillNamed())
+            return reportLostOutput();
+        if (const int error = writeError(lines))
+            return report(writeProblem(error, m_request.output), run.status);
         std::string reasons;
         for (std::size_t i = 0; i < std::min(lines.size(), reasonsInLine); ++i) {
             const std::string reason = bareReason(lines[i], m_names);
@@ -277,14 +411,18 @@ private:
         }
         if (reasons.empty())
             return report("ffmpeg failed with status " + std::to_string(run.status), run.status);
-        if (isAboutFile(lines, localFileUrl(m_input))) {
-            const SourceFile source = inspectSource(m_input);
+        // FFmpeg's words about the source, or a source that cannot be opened at all.
+        const SourceFile source = inspectSource(m_input);
+        if (isAboutFile(lines, localFileUrl(m_input)) ||
+            source.state != SourceFile::State::Present) {
             std::vector<std::string> bare;
             for (const std::string& line : lines)
                 bare.push_back(bareReason(line, m_names));
             return report("cannot read " + m_request.input + ": " +
-                          unreadableSourceReason(source, bare) + " (FFmpeg: " + reasons + ")");
+                          unreadableSourceReason(source, bare));
         }
+        if (mentions(lines, "width is not set") || mentions(lines, "\"0x0\""))
+            return report("cannot convert " + m_request.input + ": its picture has no size (0x0)");
         if (isAboutFile(lines, localFileUrl(m_output.temporaryPath())))
             return report("cannot write " + m_request.output + ": " + reasons, run.status);
         return report("the conversion failed: " + reasons, run.status);
@@ -305,17 +443,22 @@ private:
         std::vector<int> passed;
         if (m_output.descriptor() >= 0)
             passed.push_back(m_output.descriptor());
-        return runChild(m_ffmpeg, arguments, StandardOutput::Inherit, passed);
+        // No use writing on when the result can no longer be put in place or is no longer
+        // a conversion of the file named.
+        return runChild(m_ffmpeg, arguments, StandardOutput::Inherit, passed,
+                        [this] { return m_output.isStillNamed() && !sourceChanged(); });
     }
 
     int finish()
     {
         if (!m_output.hasContent())
-            return report("ffmpeg wrote no output");
+            return report("nothing was converted: FFmpeg wrote no picture of " + m_request.input);
         // A stop asked for now still leaves nothing behind.
         throwIfStopRequested();
         if (m_output.wouldReplace(m_input))
             return report("a picture of " + m_request.output + " would replace the source");
+        if (!m_output.isStillNamed())
+            return reportLostOutput();
         if (!m_output.commit())
             return report(writeProblem(errno, m_request.output));
         return 0;
@@ -327,6 +470,9 @@ private:
     OutputFile m_output;
     PathNames m_names;
     Sound m_sound = Sound::FirstTrack;
+    bool m_pictures = makesPictures(m_request);
+    std::optional<FileIdentity> m_sourceBefore;
+    DeclaredLengths m_inHeaders;
 };
 
 } // namespace

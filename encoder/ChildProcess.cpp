@@ -1,5 +1,6 @@
 #include "ChildProcess.h"
 
+#include "FfmpegMessages.h"
 #include "StopSignals.h"
 
 #include <algorithm>
@@ -25,6 +26,10 @@ namespace {
 constexpr std::size_t keptErrorLines = 50;
 // The status of a child that could not run its program, as a shell gives it.
 constexpr int programMissing = 127;
+// The status of a child ended because it was no use any more.
+constexpr int failedStatus = 1;
+// How often a running child's purpose is checked.
+constexpr int checkEveryMs = 250;
 constexpr std::size_t longestErrorLine = 2000;
 // How long a child asked to end may take to write its last words before it is killed.
 constexpr auto endingGrace = std::chrono::seconds(2);
@@ -47,16 +52,17 @@ public:
 
     void finishLine()
     {
-        if (m_line.empty())
+        const std::optional<std::string> shown = withoutNoise(std::move(m_line));
+        m_line.clear();
+        if (!shown || shown->empty())
             return;
         auto& lines = m_result.errorLines;
-        if (std::find(lines.begin(), lines.end(), m_line) == lines.end()) {
+        if (std::find(lines.begin(), lines.end(), *shown) == lines.end()) {
             if (lines.size() < keptErrorLines)
-                lines.push_back(m_line);
+                lines.push_back(*shown);
             else
                 ++m_result.omittedErrorLines;
         }
-        m_line.clear();
     }
 
 private:
@@ -156,7 +162,7 @@ ChildProcess::~ChildProcess()
         end();
 }
 
-ChildResult ChildProcess::wait()
+ChildResult ChildProcess::wait(const KeepGoing& keepGoing)
 {
     ChildResult result;
     ErrorLines errorLines(result);
@@ -170,7 +176,15 @@ ChildResult ChildProcess::wait()
             end();
             throw StopRequested(stopSignal());
         }
-        if (poll(streams.data(), streams.size(), -1) < 0) {
+        if (keepGoing && !keepGoing()) {
+            end();
+            errorLines.finishLine();
+            result.abandoned = true;
+            result.status = failedStatus;
+            return result;
+        }
+        const int ready = poll(streams.data(), streams.size(), keepGoing ? checkEveryMs : -1);
+        if (ready < 0) {
             if (errno == EINTR)
                 continue;
             throw std::system_error(errno, std::generic_category(), "poll");
@@ -232,8 +246,9 @@ void ChildProcess::end()
 }
 
 ChildResult runChild(const std::string& program, const std::vector<std::string>& arguments,
-                     StandardOutput standardOutput, const std::vector<int>& passedFiles)
+                     StandardOutput standardOutput, const std::vector<int>& passedFiles,
+                     const KeepGoing& keepGoing)
 {
     ChildProcess child(program, arguments, standardOutput, passedFiles);
-    return child.wait();
+    return child.wait(keepGoing);
 }

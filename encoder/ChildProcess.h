@@ -2,6 +2,7 @@
 
 #include "Pipe.h"
 
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -20,7 +21,12 @@ struct ChildResult
     // thousands of times, so only the first ones are kept and the rest counted.
     std::vector<std::string> errorLines;
     int omittedErrorLines = 0;
+    // Whether the child was ended because going on made no sense any more.
+    bool abandoned = false;
 };
+
+// Asked now and then while a child runs: false ends the child.
+using KeepGoing = std::function<bool()>;
 
 enum class StandardOutput
 {
@@ -44,8 +50,8 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     // Collects what the child writes until it ends. When a stop signal comes first, ends
-    // the child and throws StopRequested.
-    ChildResult wait();
+    // the child and throws StopRequested; when keepGoing says no, ends it and returns.
+    ChildResult wait(const KeepGoing& keepGoing = {});
 
 private:
     void end();
@@ -59,4 +65,5 @@ private:
 
 // Starts the program and waits for it (see ChildProcess).
 ChildResult runChild(const std::string& program, const std::vector<std::string>& arguments,
-                     StandardOutput standardOutput, const std::vector<int>& passedFiles = {});
+                     StandardOutput standardOutput, const std::vector<int>& passedFiles = {},
+                     const KeepGoing& keepGoing = {});

@@ -1,6 +1,25 @@
 #include "FfmpegMessages.h"
 
 #include <algorithm>
+#include <cctype>
+
+std::optional<std::string> withoutNoise(std::string line)
+{
+    const auto text = line.find_first_not_of(' ');
+    if (text != std::string::npos && line.compare(text, 22, "Last message repeated ") == 0)
+        return std::nullopt;
+    // Every "[name @ 0x…]" of the line, nested prefixes included.
+    for (auto at = line.find(" @ 0x"); at != std::string::npos; at = line.find(" @ 0x", at)) {
+        auto end = at + 5;
+        while (end < line.size() && std::isxdigit(static_cast<unsigned char>(line[end])))
+            ++end;
+        if (end < line.size() && line[end] == ']')
+            line.erase(at, end - at);
+        else
+            at = end;
+    }
+    return line;
+}
 
 std::string withUserPaths(std::string line, const PathNames& names)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +10,11 @@
 
 // Every path av gave FFmpeg, with the one the user knows it by.
 using PathNames = std::vector<std::pair<std::string, std::string>>;
+
+// The line without what means nothing to a user: the memory address in FFmpeg's prefix
+// ("[SWR @ 0x55d0c0e4c5c0] " becomes "[SWR] "); nothing for its "Last message repeated
+// 3 times", which counts lines av shows once anyway.
+std::optional<std::string> withoutNoise(std::string line);
 
 // The line with each path given to FFmpeg replaced by the user's name for it.
 std::string withUserPaths(std::string line, const PathNames& names);

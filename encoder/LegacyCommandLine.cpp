@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdlib>
 #include <string_view>
 #include <variant>
 
@@ -36,6 +37,9 @@ struct LegacyOption
 
 // Whole numbers above this are no sensible rate, size or count and would overflow later.
 constexpr int largestNumber = 100'000'000;
+// Pictures per second that a video can sensibly have.
+constexpr double lowestRate = 1;
+constexpr double highestRate = 1000;
 
 bool isDigits(std::string_view text)
 {
@@ -131,8 +135,13 @@ std::string checkedValue(const LegacyOption& option, const std::string& value)
                              quoted(value));
         return value;
     case ValueKind::Rate:
-        if (const auto rate = decimalNumber(value); rate && isAboveZero(*rate))
+        if (const auto rate = decimalNumber(value); rate && isAboveZero(*rate)) {
+            // FFmpeg dies of a division by zero on a tiny rate and refuses a huge one.
+            const double frames = std::strtod(rate->c_str(), nullptr);
+            if (frames < lowestRate || frames > highestRate)
+                throw UsageError(name + " needs a frame rate from 1 to 1000, not " + quoted(value));
             return *rate;
+        }
         throw UsageError(name + " needs a frame rate such as 29.97, not " + quoted(value));
     case ValueKind::Size: {
         const auto x = value.find('x');
@@ -249,6 +258,8 @@ LegacyRequest parseLegacyCommandLine(const std::vector<std::string>& arguments)
         if (i + 1 >= arguments.size())
             throw UsageError(argument + " needs a value");
         const std::string value = checkedValue(*option, arguments[++i]);
+        if (argument == "-t" && value.find_first_not_of("0.:") == std::string::npos)
+            throw UsageError("-t " + value + " asks for nothing: the length must be above 0");
         if (argument == "-ss")
             (inputSeen ? request.outputSeek : request.inputSeek) = value;
         else

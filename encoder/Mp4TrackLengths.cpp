@@ -138,7 +138,9 @@ TrackLengths readTrackLengths(const std::string& path)
             std::vector<unsigned char> movie(static_cast<std::size_t>(size - headerSize));
             if (std::fread(movie.data(), 1, movie.size(), file.get()) != movie.size())
                 return {};
-            return trackLengthsFromIndex(movie);
+            TrackLengths lengths = trackLengthsFromIndex(movie);
+            lengths.indexed = true;
+            return lengths;
         }
         at += size;
     }

@@ -11,6 +11,8 @@ struct TrackLengths
 {
     std::optional<double> picture;
     std::optional<double> sound;
+    // Whether the file has an index at all: one without a picture track has none.
+    bool indexed = false;
 };
 
 // Reads the lengths from the bytes of a "moov" box's content.

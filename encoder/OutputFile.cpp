@@ -150,6 +150,14 @@ bool OutputFile::hasContent() const
            S_ISREG(info.st_mode) && info.st_size > 0;
 }
 
+bool OutputFile::isStillNamed() const
+{
+    struct stat info;
+    if (m_descriptor >= 0)
+        return fstat(m_descriptor, &info) == 0 && info.st_nlink > 0;
+    return lstat(m_hiddenPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 bool OutputFile::isSameFileAs(const std::string& path) const
 {
     return sameFile(m_pictureSequence ? frameFileName(m_finalPath, 1) : m_finalPath, path);

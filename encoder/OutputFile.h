@@ -24,12 +24,16 @@ public:
     // when none is given; otherwise it gets the open file. Returns 0, or errno.
     int create(bool formatGiven);
 
+    const std::string& finalPath() const { return m_finalPath; }
     // The path FFmpeg and av write to: "/proc/self/fd/<n>", the hidden file, or the
     // pattern of the pictures inside the hidden folder.
     const std::string& temporaryPath() const { return m_temporaryPath; }
     // The open hidden file that a child must keep, or -1.
     int descriptor() const { return m_descriptor; }
     bool hasContent() const;
+    // Whether what FFmpeg writes still has its hidden name: false once someone removed it,
+    // or its folder.
+    bool isStillNamed() const;
     // True when the output, as it is now, is the same file as the one given.
     bool isSameFileAs(const std::string& path) const;
     // Whether any picture written would take the place of that file.

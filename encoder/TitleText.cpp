@@ -51,17 +51,28 @@ void appendUtf8(std::string& text, char32_t character)
     }
 }
 
+std::vector<char32_t> titleCharacters(const std::string& title)
+{
+    if (auto decoded = decodeUtf8(title))
+        return std::move(*decoded);
+    std::vector<char32_t> characters;
+    for (const char byte : title)
+        characters.push_back(static_cast<unsigned char>(byte));
+    return characters;
+}
+
 } // namespace
+
+bool pspTitleIsCut(const std::string& title)
+{
+    return titleCharacters(title).size() > longestPspTitle;
+}
 
 std::string pspTitle(const std::string& title)
 {
-    std::vector<char32_t> characters;
-    if (auto decoded = decodeUtf8(title)) {
-        characters = std::move(*decoded);
-    } else {
-        for (const char byte : title)
-            characters.push_back(static_cast<unsigned char>(byte));
-    }
+    std::vector<char32_t> characters = titleCharacters(title);
+    if (characters.size() > longestPspTitle)
+        characters.resize(longestPspTitle);
     std::string result;
     for (const char32_t character : characters)
         appendUtf8(result, character > 0xFFFF ? replacementCharacter : character);

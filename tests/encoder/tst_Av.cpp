@@ -1,5 +1,6 @@
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -359,12 +360,16 @@ private:
         return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
 
-    // The names av's run with that process id made in the folder.
+    // The names av's run with that process id made in the folder or below it.
     static QStringList hiddenNamesOf(const QString& folder, const QString& pid)
     {
-        return QDir(folder).entryList({".av-" + pid + "-*"}, QDir::AllEntries | QDir::Hidden |
-                                                                 QDir::System |
-                                                                 QDir::NoDotAndDotDot);
+        QStringList names;
+        QDirIterator found(folder, {".av-" + pid + "-*"},
+                           QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                           QDirIterator::Subdirectories);
+        while (found.hasNext())
+            names << found.next();
+        return names;
     }
 
     // The state letter of a process ("T" when stopped), or 0 when it is gone.
@@ -460,6 +465,18 @@ private slots:
         ffmpeg(lavfi + QStringList{"testsrc2=size=64x48:rate=5:duration=600"} + lavfi +
                QStringList{"anullsrc=sample_rate=8000:channel_layout=mono", "-t", "600", "-c:v",
                            "mpeg4", "-g", "250", "-c:a", "pcm_u8", source("long.avi")});
+
+        // Raw pictures whose headers give them no size: FFmpeg has nothing to scale.
+        ffmpeg(lavfi + QStringList{"testsrc2=size=32x24:rate=5:duration=2", "-c:v", "rawvideo",
+                                   "-pix_fmt", "yuv420p", source("zero.avi")});
+        QByteArray zero = fileBytes(source("zero.avi"));
+        const qsizetype mainHeader = zero.indexOf("avih") + 8;
+        const qsizetype pictureHeader = zero.indexOf("strf") + 8;
+        QVERIFY(mainHeader > 8 && pictureHeader > 8);
+        for (const qsizetype at :
+             {mainHeader + 32, mainHeader + 36, pictureHeader + 4, pictureHeader + 8})
+            qToLittleEndian<quint32>(0, zero.data() + at);
+        writeFile(source("zero.avi"), zero);
 
         QByteArray noise(64 * 1024, '\0');
         QRandomGenerator generator(20240101);
@@ -568,6 +585,23 @@ private slots:
         QVERIFY(!QDir(sources()).entryList({"vstats_*.log"}).isEmpty());
     }
 
+    // The title box counts its bytes in 16 bits: a longer title is cut between two whole
+    // characters, and the box still adds up.
+    void overlongTitleIsCutWithAWarning()
+    {
+        Settings settings;
+        settings.title = QString(40000, QChar(0x00E9));
+        Finished finished;
+        const QString output = convert("clip.avi", settings, "titled.mp4", &finished);
+        QVERIFY2(finished.status == 0, finished.errors.constData());
+        QCOMPARE(finished.lastErrorLine, "av: warning: the title was cut to 32761 characters, the "
+                                         "most the PSP's title box holds");
+        const TitleBox title = readTitle(fileBytes(output));
+        QVERIFY(title.consistent);
+        QVERIFY(title.title.has_value());
+        QCOMPARE(*title.title, QString(32761, QChar(0x00E9)));
+    }
+
     void volumeIsPercent()
     {
         Settings settings;
@@ -593,11 +627,14 @@ private slots:
     {
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("ffmpegSays");
         QTest::newRow("audio only") << "sound.mp3"
-                                    << "holds no video stream";
+                                    << "holds no video stream" << QString();
         QTest::newRow("random bytes") << "random.avi"
+                                      << "it is not a video file"
                                       << "Invalid data found when processing input";
         QTest::newRow("missing source") << "nothing.avi"
+                                        << "the file does not exist"
                                         << "No such file or directory";
     }
 
@@ -605,6 +642,7 @@ private slots:
     {
         QFETCH(QString, source);
         QFETCH(QString, reason);
+        QFETCH(QString, ffmpegSays);
         const QString folder = newFolder("failed");
         const QByteArray sourceBytes = fileBytes(this->source(source));
         const Finished finished =
@@ -613,6 +651,11 @@ private slots:
         QVERIFY2(finished.lastErrorLine.startsWith("av: ") &&
                      finished.lastErrorLine.contains(reason),
                  qPrintable(finished.lastErrorLine));
+        // FFmpeg's own words come before av's line, never in it.
+        if (!ffmpegSays.isEmpty()) {
+            QVERIFY2(finished.errors.contains(ffmpegSays.toUtf8()), finished.errors.constData());
+            QVERIFY(!finished.lastErrorLine.contains(ffmpegSays));
+        }
         QCOMPARE(writtenFiles(folder), QStringList());
         QCOMPARE(fileBytes(this->source(source)), sourceBytes);
     }
@@ -756,33 +799,37 @@ private slots:
     {
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("ffmpegSays");
         QTest::newRow("cut MP4, index at the end")
             << "cut-indexlast.mp4"
-            << "the recording is incomplete: its index is missing, so none of it can be read "
-               "(FFmpeg: moov atom not found";
+            << "the recording is incomplete: its index is missing, so none of it can be read"
+            << "moov atom not found";
         QTest::newRow("empty file") << "empty.avi"
-                                    << "the file is empty (FFmpeg: Invalid data found when "
-                                       "processing input)";
+                                    << "the file is empty"
+                                    << "Invalid data found when processing input";
         QTest::newRow("text file") << "notes.mov"
-                                   << "it is not a video file (FFmpeg: moov atom not found";
+                                   << "it is not a video file"
+                                   << "moov atom not found";
         QTest::newRow("missing file") << "nothing.avi"
-                                      << "the file does not exist (FFmpeg: No such file or "
-                                         "directory)";
+                                      << "the file does not exist"
+                                      << "No such file or directory";
     }
 
     void unreadableSourceIsRefusedInPlainWords()
     {
         QFETCH(QString, source);
         QFETCH(QString, reason);
+        QFETCH(QString, ffmpegSays);
         const QString folder = newFolder("refused");
         for (const QStringList& arguments :
              {conversionArguments(this->source(source), Settings(), folder + "/out.mp4"),
               thumbnailArguments(this->source(source))}) {
             const Finished finished = av(arguments, folder);
             QCOMPARE(finished.status, 1);
-            const QString refusal = "av: cannot read " + this->source(source) + ": " + reason;
-            QVERIFY2(finished.lastErrorLine.startsWith(refusal),
-                     qPrintable(finished.lastErrorLine));
+            // One plain line that names the file once; FFmpeg's words on the lines before.
+            QCOMPARE(finished.lastErrorLine,
+                     "av: cannot read " + this->source(source) + ": " + reason);
+            QVERIFY2(finished.errors.contains(ffmpegSays.toUtf8()), finished.errors.constData());
             QVERIFY(!finished.errors.contains("file:"));
             const QList<QByteArray> lines = finished.errors.trimmed().split('\n');
             QCOMPARE(QSet<QByteArray>(lines.begin(), lines.end()).size(), lines.size());
@@ -853,8 +900,14 @@ private slots:
         QTest::addColumn<QStringList>("left");
 
         const Settings settings;
-        const auto movie = [&](const QString& source, const QString& output) {
-            return conversionArguments("@src/" + source, settings, "@out/" + output);
+        // The application's command line, with more options before the output.
+        const auto movie = [&](const QString& source, const QString& output,
+                               const QStringList& more = {}) {
+            QStringList arguments = conversionArguments(
+                source.startsWith('@') ? source : "@src/" + source, settings, "@out/" + output);
+            for (const QString& option : more)
+                arguments.insert(arguments.size() - 1, option);
+            return arguments;
         };
         const auto pictures = [](const QString& source, const QStringList& options,
                                  const QString& output) {
@@ -879,6 +932,78 @@ private slots:
         QTest::newRow("av killed while FFmpeg writes")
             << movie("long.avi", "long.mp4") << ""
             << "kill" << -9 << "" << QStringList{".av-@pid-*"};
+        QTest::newRow("length of zero")
+            << movie("clip.avi", "out.mp4", {"-t", "0"}) << ""
+            << "" << 2 << "^av: -t 0 asks for nothing: the length must be above 0$"
+            << QStringList();
+        QTest::newRow("start past the end")
+            << movie("clip.avi", "out.mp4", {"-ss", "100"}) << ""
+            << "" << 1
+            << "^av: nothing was converted: \\S+/clip.avi ends before 100 s, where the "
+               "conversion was asked to start$"
+            << QStringList();
+        QTest::newRow("start past the end, seeking the input")
+            << QStringList{"-ss", "00:01:40"} + movie("clip.avi", "out.mp4") << ""
+            << "" << 1 << "^av: nothing was converted: \\S+/clip.avi ends before 00:01:40, where"
+            << QStringList();
+        QTest::newRow("tiny frame rate")
+            << movie("clip.avi", "out.mp4", {"-r", "0.0000001"}) << ""
+            << "" << 2 << "^av: -r needs a frame rate from 1 to 1000, not '0.0000001'$"
+            << QStringList();
+        QTest::newRow("picture sequence over its input")
+            << pictures("@out/pic2.jpg", {"-vframes", "3"}, "@out/pic%d.jpg")
+            << "copy clip.avi pic2.jpg"
+            << "" << 1 << "^av: a picture of \\S+/pic%d.jpg would replace the source$"
+            << QStringList{"pic2.jpg"};
+        QTest::newRow("pattern FFmpeg cannot number")
+            << pictures("@src/clip.avi", {"-vframes", "3"}, "@out/p%999d.jpg") << ""
+            << "" << 1 << "^av: " << QStringList();
+        QTest::newRow("output folder that is a file")
+            << movie("clip.avi", "afile/out.mp4") << "file afile"
+            << "" << 1
+            << "^av: cannot write \\S+/afile/out.mp4: \\S+/afile is a file, not a folder$"
+            << QStringList{"afile"};
+        QTest::newRow("output folder missing")
+            << movie("clip.avi", "nowhere/out.mp4") << ""
+            << "" << 1 << "^av: the output folder \\S+/nowhere does not exist$" << QStringList();
+        QTest::newRow("output folder removed during the conversion")
+            << movie("long.avi", "sub/out.mp4") << "folder sub"
+            << "remove sub" << 1
+            << "^av: cannot write \\S+/sub/out.mp4: its folder was removed during the "
+               "conversion$"
+            << QStringList();
+        QTest::newRow("source replaced during the conversion")
+            << movie("@out/source.avi", "out.mp4") << "copy long.avi source.avi"
+            << "replace source.avi clip.avi" << 1
+            << "^av: cannot convert \\S+/source.avi: the file was changed or replaced during "
+               "the conversion$"
+            << QStringList{"source.avi"};
+        QTest::newRow("path over the system's limit")
+            << movie("clip.avi", QString(QString(200, 'd') + "/").repeated(21) + "out.mp4") << ""
+            << "" << 1
+            << "^av: cannot write \\S+/out.mp4: the path is longer than the system allows$"
+            << QStringList();
+        QTest::newRow("name over the file system's limit")
+            << movie("clip.avi", QString(252, 'n') + ".mp4") << ""
+            << "" << 1
+            << "^av: cannot write \\S+.mp4: the name is longer than the 255 bytes the file "
+               "system allows$"
+            << QStringList();
+        QTest::newRow("full disk")
+            << movie("clip.avi", "out.mp4") << "tmpfs"
+            << "" << 1 << "^av: cannot write \\S+/out.mp4: the disk is full$" << QStringList();
+        QTest::newRow("video of 0x0 pictures")
+            << movie("zero.avi", "out.mp4") << ""
+            << "" << 1 << "^av: cannot convert \\S+/zero.avi: its picture has no size \\(0x0\\)$"
+            << QStringList();
+        QTest::newRow("thumbnail of 0x0 pictures")
+            << pictures("@src/zero.avi", thumbnail, "@out/thumb%d.jpg") << ""
+            << "" << 1 << "^av: cannot convert \\S+/zero.avi: its picture has no size \\(0x0\\)$"
+            << QStringList();
+        QTest::newRow("line break in the name of a missing source")
+            << movie("no\nthing.avi", "out.mp4") << ""
+            << "" << 1 << "^av: cannot read \\S+/no\\?thing.avi: the file does not exist$"
+            << QStringList();
     }
 
     void hostileCasesLeaveNothingBehind()
@@ -939,8 +1064,10 @@ private slots:
 
         if (!during.isEmpty()) {
             const QStringList words = during.split(' ');
-            // Once FFmpeg writes under a hidden name of this run.
-            QTRY_VERIFY_WITH_TIMEOUT(!hiddenNamesOf(out, pid).isEmpty(), 30'000);
+            // Once FFmpeg runs and writes under a hidden name of this run.
+            QTRY_VERIFY_WITH_TIMEOUT(!hiddenNamesOf(out, pid).isEmpty() &&
+                                         childrenOf(process.processId()).size() == 1,
+                                     30'000);
             if (words[0] == "kill") {
                 QCOMPARE(::kill(static_cast<pid_t>(process.processId()), SIGKILL), 0);
             } else if (words[0] == "remove") {

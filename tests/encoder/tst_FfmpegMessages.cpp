@@ -54,6 +54,30 @@ private slots:
         QCOMPARE(QString::fromStdString(bareReason(line.toStdString(), names)), reason);
     }
 
+    void noiseNeverReachesTheUser_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("resampler address") << "[SWR @ 0x55d0c0e4c5c0] Input channel count 0"
+                                           << "[SWR] Input channel count 0";
+        QTest::newRow("nested prefixes") << "[aac @ 0x5601] [SWR @ 0xabcdef] too many"
+                                         << "[aac] [SWR] too many";
+        QTest::newRow("address that is no prefix") << "read at @ 0x10 failed"
+                                                   << "read at @ 0x10 failed";
+        QTest::newRow("repeat count") << "    Last message repeated 1234 times" << QString();
+        QTest::newRow("repeat count at the start") << "Last message repeated 2 times" << QString();
+    }
+
+    void noiseNeverReachesTheUser()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, shown);
+        const auto result = withoutNoise(line.toStdString());
+        QCOMPARE(result.has_value(), !shown.isNull());
+        if (result)
+            QCOMPARE(QString::fromStdString(*result), shown);
+    }
+
     void linesAboutAFile()
     {
         const auto lines = toStd(

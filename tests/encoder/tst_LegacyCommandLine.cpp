@@ -72,6 +72,13 @@ private slots:
             << "-r needs a frame rate such as 29.97, not 'fast'";
         QTest::newRow("frame rate zero") << QStringList{"-i", "a.avi", "-r", "0.00", "out.mp4"}
                                          << "-r needs a frame rate such as 29.97, not '0.00'";
+        QTest::newRow("tiny frame rate") << QStringList{"-i", "a.avi", "-r", "0.0000001", "out.mp4"}
+                                         << "-r needs a frame rate from 1 to 1000, not '0.0000001'";
+        QTest::newRow("huge frame rate") << QStringList{"-i", "a.avi", "-r", "100000", "out.mp4"}
+                                         << "-r needs a frame rate from 1 to 1000, not '100000'";
+        QTest::newRow("length of zero")
+            << QStringList{"-i", "a.avi", "-t", "00:00:00.000", "out.mp4"}
+            << "-t 00:00:00.000 asks for nothing: the length must be above 0";
         QTest::newRow("frame rate without fraction digits")
             << QStringList{"-i", "a.avi", "-r", "15.", "out.mp4"}
             << "-r needs a frame rate such as 29.97, not '15.'";

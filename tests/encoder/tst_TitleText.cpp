@@ -28,6 +28,14 @@ private slots:
             << QByteArray("\xC0\xAF") << QByteArray("\xC3\x80\xC2\xAF");
         QTest::newRow("encoded surrogate read as Latin-1")
             << QByteArray("\xED\xA0\x80") << QByteArray("\xC3\xAD\xC2\xA0\xC2\x80");
+        // The box counts 16-bit characters; a cut never splits a character's bytes.
+        const QByteArray euro("\xE2\x82\xAC");
+        QTest::newRow("longest title kept")
+            << euro.repeated(longestPspTitle) << euro.repeated(longestPspTitle);
+        QTest::newRow("longer title cut at a whole character")
+            << euro.repeated(longestPspTitle + 1) << euro.repeated(longestPspTitle);
+        QTest::newRow("long Latin-1 title cut after conversion")
+            << QByteArray(40000, '\xE9') << QByteArray("\xC3\xA9").repeated(longestPspTitle);
     }
 
     void pspTitle()
@@ -35,6 +43,8 @@ private slots:
         QFETCH(QByteArray, title);
         QFETCH(QByteArray, expected);
         QCOMPARE(QByteArray::fromStdString(::pspTitle(title.toStdString())), expected);
+        QCOMPARE(pspTitleIsCut(title.toStdString()),
+                 QString::fromUtf8(title).size() > qsizetype(longestPspTitle));
     }
 };
 
