@@ -133,9 +133,17 @@ public:
     int prepare()
     {
         struct stat source;
-        if (stat(m_input.c_str(), &source) != 0 && errno == ENAMETOOLONG)
+        if (stat(m_input.c_str(), &source) != 0) {
+            if (errno == ENAMETOOLONG)
+                return report("cannot read " + m_request.input +
+                              ": the path is longer than the system allows");
+        } else if (S_ISDIR(source.st_mode)) {
+            return report("cannot read " + m_request.input + ": it is a folder, not a video file");
+        } else if (!S_ISREG(source.st_mode)) {
+            // A pipe would keep FFmpeg waiting for a writer for ever.
             return report("cannot read " + m_request.input +
-                          ": the path is longer than the system allows");
+                          ": it is a pipe or a device, not a video file");
+        }
         m_sourceBefore = FileIdentity::of(m_input);
         if (const int status = refuseOverlongOutput())
             return status;
@@ -230,6 +238,14 @@ private:
         if (first.size() >= PATH_MAX)
             return report("cannot write " + m_request.output +
                           ": the path is longer than the system allows");
+        // Only a file (or a link, itself replaced) may be replaced; a folder cannot be, and
+        // a pipe or a device must not be.
+        struct stat existing;
+        if (lstat(first.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) &&
+            !S_ISLNK(existing.st_mode))
+            return report("cannot write " + m_request.output + ": " +
+                          (S_ISDIR(existing.st_mode) ? "a folder has that name"
+                                                     : "a pipe or a device has that name"));
         const std::string folder = first.substr(0, first.rfind('/') + 1);
         const long longestName = pathconf(folder.c_str(), _PC_NAME_MAX);
         if (longestName > 0 && first.size() - folder.size() > static_cast<std::size_t>(longestName))

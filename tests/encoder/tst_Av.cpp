@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 // Runs the built encoder on small clips made here with the real FFmpeg and checks what it
@@ -1000,6 +1001,23 @@ private slots:
             << pictures("@src/zero.avi", thumbnail, "@out/thumb%d.jpg") << ""
             << "" << 1 << "^av: cannot convert \\S+/zero.avi: its picture has no size \\(0x0\\)$"
             << QStringList();
+        QTest::newRow("source that is a pipe")
+            << movie("@out/source.avi", "out.mp4") << "fifo source.avi"
+            << "" << 1
+            << "^av: cannot read \\S+/source.avi: it is a pipe or a device, not a video file$"
+            << QStringList{"source.avi"};
+        QTest::newRow("source that is the output folder")
+            << movie("@out", "out.mp4") << ""
+            << "" << 1 << "^av: cannot read \\S+: it is a folder, not a video file$"
+            << QStringList();
+        QTest::newRow("output that is a pipe")
+            << movie("clip.avi", "out.mp4") << "fifo out.mp4"
+            << "" << 1 << "^av: cannot write \\S+/out.mp4: a pipe or a device has that name$"
+            << QStringList{"out.mp4"};
+        QTest::newRow("output that is a folder")
+            << movie("clip.avi", "out.mp4") << "folder out.mp4"
+            << "" << 1 << "^av: cannot write \\S+/out.mp4: a folder has that name$"
+            << QStringList{"out.mp4"};
         QTest::newRow("line break in the name of a missing source")
             << movie("no\nthing.avi", "out.mp4") << ""
             << "" << 1 << "^av: cannot read \\S+/no\\?thing.avi: the file does not exist$"
@@ -1041,6 +1059,7 @@ private slots:
         const QString pid = QString::number(process.processId());
         QMap<QString, QByteArray> planted;
         QStringList links;
+        QStringList fifos;
         if (plant != "tmpfs") {
             QTRY_VERIFY_WITH_TIMEOUT(processState(process.processId()) == 'T', 10'000);
             for (const QString& step : plant.split(';', Qt::SkipEmptyParts)) {
@@ -1054,6 +1073,9 @@ private slots:
                     planted[path] = "precious";
                 } else if (words[0] == "folder") {
                     QVERIFY(QDir().mkpath(path));
+                } else if (words[0] == "fifo") {
+                    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+                    fifos << path;
                 } else if (words[0] == "copy") {
                     QVERIFY(QFile::copy(source(words[1]), path));
                     planted[path] = fileBytes(path);
@@ -1124,6 +1146,12 @@ private slots:
         for (const QString& entry : found)
             QVERIFY2(!QFileInfo(out + "/" + entry).isSymLink() || links.contains(entry),
                      qPrintable(entry + " is a link"));
+        for (const QString& fifo : fifos) {
+            struct stat info;
+            QVERIFY2(::lstat(QFile::encodeName(fifo).constData(), &info) == 0 &&
+                         S_ISFIFO(info.st_mode),
+                     qPrintable(fifo + " was replaced"));
+        }
         QCOMPARE(fileBytes(victim), QByteArray("precious"));
         for (auto file = planted.cbegin(); file != planted.cend(); ++file)
             QVERIFY2(fileBytes(file.key()) == file.value(), qPrintable(file.key() + " changed"));
