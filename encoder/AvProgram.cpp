@@ -8,6 +8,7 @@
 #include "LegacyCommandLine.h"
 #include "Mp4TrackLengths.h"
 #include "OutputFile.h"
+#include "PartConversion.h"
 #include "PlainReasons.h"
 #include "PspProfileBox.h"
 #include "SoundRate.h"
@@ -194,6 +195,12 @@ public:
         // Read before FFmpeg reads the source, so that they are about the file converted.
         if (!asksForPart(m_request))
             m_inHeaders = lengthsInHeaders(m_input);
+        if (convertInParts(m_request, m_ffmpeg, m_input,
+                           {m_output.temporaryPath(), m_output.descriptor()})) {
+            if (sourceChanged())
+                return reportChangedSource();
+            return finishMovie({});
+        }
         ChildResult made = runFfmpeg(
             movieArguments(m_request, m_input, m_output.temporaryPath(), Sound::FirstTrack));
         if (made.status != 0) {
@@ -210,6 +217,13 @@ public:
         passOn(made);
         if (const int status = refuseMovieWithoutPicture())
             return status;
+        return finishMovie(warning);
+    }
+
+private:
+    // The profile box's video rate as asked, the warnings, and the output put in place.
+    int finishMovie(const std::string& warning)
+    {
         if (m_output.hasContent() && m_request.muxVideoKbps) {
             const std::string problem = setProfileVideoRate(
                 m_output.temporaryPath(), static_cast<std::uint32_t>(*m_request.muxVideoKbps));
@@ -224,7 +238,6 @@ public:
         return finish();
     }
 
-private:
     static bool asksForPart(const LegacyRequest& request)
     {
         return request.inputSeek || request.outputSeek || request.duration || request.videoFrames;

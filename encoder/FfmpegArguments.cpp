@@ -4,9 +4,9 @@
 #include "PictureShape.h"
 #include "TitleText.h"
 
-namespace {
-
 using Arguments = std::vector<std::string>;
+
+namespace {
 
 void add(Arguments& arguments, std::initializer_list<std::string> more)
 {
@@ -35,18 +35,24 @@ std::string videoCodecName(const std::string& name)
     return name == "xvid" ? "libxvid" : name;
 }
 
-Arguments quietStart()
+} // namespace
+
+Arguments quietRunStart()
 {
     return {"-hide_banner", "-nostdin", "-nostats", "-loglevel", "error", "-y"};
 }
 
+namespace {
+
 Arguments commonStart(const LegacyRequest& request, const std::string& input)
 {
-    Arguments arguments = quietStart();
+    Arguments arguments = quietRunStart();
     addIfSet(arguments, "-ss", request.inputSeek);
     add(arguments, {"-i", localFileUrl(input)});
     return arguments;
 }
+
+} // namespace
 
 // Picture options, in the old units, after the filter chain; the caller adds the frame
 // choice. The old encoder took the frame rate from the source's timestamps; FFmpeg's
@@ -98,8 +104,6 @@ void addFileOptions(Arguments& arguments, const LegacyRequest& request)
         add(arguments, {"-vstats", "-vstats_version", "1"});
 }
 
-} // namespace
-
 Arguments movieArguments(const LegacyRequest& request, const std::string& input,
                          const std::string& output, Sound sound)
 {
@@ -142,7 +146,7 @@ Arguments lastPictureArguments(const LegacyRequest& request, const std::string& 
 {
     // The picture is picked by its number rather than by writing every picture over one
     // file, so that it is encoded alone, exactly as a picture found by its time would be.
-    Arguments arguments = quietStart();
+    Arguments arguments = quietRunStart();
     add(arguments, {"-i", localFileUrl(input), "-map", "0:v:0", "-frames:v", "1"});
     // One picture, picked by its number: a rate has nothing to choose from.
     const std::string shape = shapeFilters(request, PictureUse::Still);

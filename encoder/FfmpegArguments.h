@@ -28,3 +28,19 @@ std::vector<std::string> pictureArguments(const LegacyRequest& request, const st
 std::vector<std::string> lastPictureArguments(const LegacyRequest& request,
                                               const std::string& input, const std::string& output,
                                               int lastFrame);
+
+// The pieces the lines above are made of, for the conversion split into parts
+// (PartArguments), so that every part picks, scales and encodes pictures and sound
+// exactly as the whole run does.
+
+// The options every run starts with.
+std::vector<std::string> quietRunStart();
+
+// The picture options, after the filter chain given (see videoFilters).
+void addPictureOptions(std::vector<std::string>& arguments, const LegacyRequest& request,
+                       const std::string& filters);
+
+void addSoundOptions(std::vector<std::string>& arguments, const LegacyRequest& request);
+
+// The title, the format and the statistics file.
+void addFileOptions(std::vector<std::string>& arguments, const LegacyRequest& request);

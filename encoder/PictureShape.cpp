@@ -58,11 +58,12 @@ std::string shapeFilters(const LegacyRequest& request, PictureUse use)
     return {};
 }
 
-std::string videoFilters(const LegacyRequest& request, PictureUse use)
+std::string videoFilters(const LegacyRequest& request, PictureUse use,
+                         const std::string& afterPicking)
 {
     std::string chain;
     if (request.frameRate)
-        chain = "fps=" + *request.frameRate;
+        chain = "fps=" + *request.frameRate + afterPicking;
     const std::string shape = shapeFilters(request, use);
     if (!chain.empty() && !shape.empty())
         chain += ",";

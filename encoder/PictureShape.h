@@ -29,4 +29,7 @@ std::string shapeFilters(const LegacyRequest& request, PictureUse use);
 
 // The whole chain: pictures picked by their time at the requested rate (-r) with the fps
 // filter, before the shape filters so that only kept pictures are scaled.
-std::string videoFilters(const LegacyRequest& request, PictureUse use);
+// `afterPicking` (a chain starting with a comma) comes right after the picking: the parts
+// of a conversion split by time cut their pictures there.
+std::string videoFilters(const LegacyRequest& request, PictureUse use,
+                         const std::string& afterPicking = {});

@@ -11,10 +11,11 @@ namespace {
 
 // The profile box is a few hundred bytes long and comes second in the file.
 constexpr std::size_t headSize = 4096;
-constexpr std::size_t uuidHeaderSize = 24;        // size, "uuid", "PROF", 12 bytes of id
-constexpr std::size_t profileEntriesStart = 32;   // then version and flags, entry count
-constexpr std::size_t videoRateInVideoEntry = 28; // size, "VPRF", 4 words, then the rates
-constexpr std::size_t videoRatesEnd = videoRateInVideoEntry + 8;
+constexpr std::size_t uuidHeaderSize = 24;      // size, "uuid", "PROF", 12 bytes of id
+constexpr std::size_t profileEntriesStart = 32; // then version and flags, entry count
+// size, "VPRF" or "APRF", 4 words, then the two rates
+constexpr std::size_t rateInEntry = 28;
+constexpr std::size_t ratesEnd = rateInEntry + 8;
 
 std::uint32_t bigEndian32(std::span<const unsigned char> bytes, std::size_t at)
 {
@@ -30,7 +31,8 @@ bool hasTag(std::span<const unsigned char> bytes, std::size_t at, std::string_vi
 
 } // namespace
 
-std::optional<std::size_t> profileVideoRateOffset(std::span<const unsigned char> head)
+std::optional<std::size_t> profileRateOffset(std::span<const unsigned char> head,
+                                             std::string_view entryType)
 {
     if (head.size() < 8 || !hasTag(head, 4, "ftyp"))
         return std::nullopt;
@@ -45,16 +47,23 @@ std::optional<std::size_t> profileVideoRateOffset(std::span<const unsigned char>
         const std::size_t entrySize = bigEndian32(head, entry);
         if (entrySize < 8 || entry + entrySize > profileEnd)
             return std::nullopt;
-        if (hasTag(head, entry + 4, "VPRF"))
-            return entrySize >= videoRatesEnd
-                       ? std::optional<std::size_t>(entry + videoRateInVideoEntry)
-                       : std::nullopt;
+        if (hasTag(head, entry + 4, entryType))
+            return entrySize >= ratesEnd ? std::optional<std::size_t>(entry + rateInEntry)
+                                         : std::nullopt;
         entry += entrySize;
     }
     return std::nullopt;
 }
 
-std::string setProfileVideoRate(const std::string& path, std::uint32_t kbitPerSecond)
+std::optional<std::size_t> profileVideoRateOffset(std::span<const unsigned char> head)
+{
+    return profileRateOffset(head, "VPRF");
+}
+
+namespace {
+
+std::string setProfileRate(const std::string& path, std::string_view entryType,
+                           std::uint32_t kbitPerSecond)
 {
     const int file = open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (file < 0)
@@ -62,8 +71,9 @@ std::string setProfileVideoRate(const std::string& path, std::uint32_t kbitPerSe
     std::array<unsigned char, headSize> head{};
     const ssize_t read = pread(file, head.data(), head.size(), 0);
     const auto offset =
-        read > 0 ? profileVideoRateOffset(std::span(head).first(static_cast<std::size_t>(read)))
-                 : std::nullopt;
+        read > 0
+            ? profileRateOffset(std::span(head).first(static_cast<std::size_t>(read)), entryType)
+            : std::nullopt;
     std::string problem;
     if (!offset) {
         problem = "the output holds no PSP profile box";
@@ -85,4 +95,16 @@ std::string setProfileVideoRate(const std::string& path, std::uint32_t kbitPerSe
     if (close(file) != 0 && problem.empty())
         problem = std::strerror(errno);
     return problem;
+}
+
+} // namespace
+
+std::string setProfileVideoRate(const std::string& path, std::uint32_t kbitPerSecond)
+{
+    return setProfileRate(path, "VPRF", kbitPerSecond);
+}
+
+std::string setProfileAudioRate(const std::string& path, std::uint32_t kbitPerSecond)
+{
+    return setProfileRate(path, "APRF", kbitPerSecond);
 }

@@ -14,6 +14,8 @@ packages=(
   # The install test validates the desktop entry and the metainfo; CPack's Debian
   # package computes its dependencies with dpkg-shlibdeps and needs `file`.
   desktop-file-utils appstream dpkg-dev file
+  # The encoder tests play converted files to the end with a second parser, GStreamer's.
+  gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
 )
 # xvfb lets the application show a real window on a machine without a display;
 # xdotool finds and clicks it and ImageMagick's `import` takes screenshots of it.

@@ -213,11 +213,13 @@ TCommandLine ReadCommandLine(const QStringList& arguments)
 QString HelpText()
 {
     QStringList lines{
-        QStringLiteral("Usage: tovenar"),
+        QStringLiteral("Usage: tovenar [FILE|FOLDER...]"),
         QStringLiteral("       tovenar --convert [OPTIONS] FILE|FOLDER..."),
         QStringLiteral("       tovenar --help | --version"),
         QString(),
-        QStringLiteral("Without options, tovenar opens its window."),
+        QStringLiteral(
+            "Without options, tovenar opens its window, with the files named in its list;"),
+        QStringLiteral("when it runs already, the files go to its window instead."),
         QString(),
         QStringLiteral(
             "--convert turns the files into videos the PlayStation Portable plays, one after"),

@@ -19,10 +19,23 @@ namespace {
 constexpr int kGap = 5;
 constexpr quint16 kThumbnailSize = 100;
 const QColor kGroundColor(216, 216, 216);
+// What a picture of another shape than its cell leaves around it, as a film on a screen.
+const QColor kBarColor(Qt::black);
 
 // The factor that turns a box sum into a mean is 65535 / area, not 65536 / area: a uniform box
 // comes out one level darker, and boxes of more than 65535 pixels come out black.
 constexpr qint64 kMeanScale = 65535;
+
+// The largest rectangle of `picture`'s shape inside `cell`, centred, so that the bars on
+// either side are equal (to the pixel, when their sum is odd).
+QRect FittedRect(const QSize& picture, const QSize& cell)
+{
+    if (picture.isEmpty() || cell.isEmpty())
+        return QRect(QPoint(0, 0), cell);
+    const QSize fitted = picture.scaled(cell, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    return QRect(QPoint((cell.width() - fitted.width()) / 2, (cell.height() - fitted.height()) / 2),
+                 fitted);
+}
 
 // ----- Resampling ---------------------------------------------------------------------------
 
@@ -206,10 +219,9 @@ void TThumbItem::AssignBitmap(const QImage& frame)
         FBitmap = frame;
         return;
     }
-    // Averaged, not sampled, so that the panel's plain stretch of the copy shows what its stretch
-    // of the whole frame would.
-    const QSize kept = frame.size().boundedTo(limit);
-    QImage copy = frame.scaled(kept, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Averaged, not sampled, and of the frame's own shape, so that the panel's fitting of the
+    // copy shows what its fitting of the whole frame would.
+    QImage copy = frame.scaled(limit, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     if (copy.isNull())
         throw std::bad_alloc();
     FBitmap = std::move(copy);
@@ -371,6 +383,15 @@ void TPhotoThumbPanel::keyReleaseEvent(QKeyEvent* event)
     }
 }
 
+QRect TPhotoThumbPanel::CellRect(int index) const
+{
+    const int columns = std::max(1, FColumnCount);
+    const int row = std::max(0, index) / columns;
+    const int column = std::max(0, index) % columns;
+    return {kGap * (column + 1) + column * FCellWidth, kGap * (row + 1) + row * FCellHeight,
+            FCellWidth, FCellHeight};
+}
+
 int TPhotoThumbPanel::ColumnPitch() const
 {
     return std::max(1, FCellWidth + kGap);
@@ -410,11 +431,7 @@ void TPhotoThumbPanel::RenderThumbs()
     QPainter painter(&FFrame);
     const int cellsDrawn = int(std::min<qint64>(count, qint64(rowCount) * FColumnCount));
     for (int index = 0; index < cellsDrawn; ++index) {
-        const int row = index / FColumnCount;
-        const int column = index % FColumnCount;
-        const QRect cell(kGap * (column + 1) + column * FCellWidth,
-                         kGap * (row + 1) + row * FCellHeight, FCellWidth, FCellHeight);
-        DrawCell(painter, index, cell);
+        DrawCell(painter, index, CellRect(index));
     }
     std::erase_if(FStretchedPictures,
                   [this](const auto& entry) { return entry.second.pass != FPass; });
@@ -451,10 +468,10 @@ const QImage& TPhotoThumbPanel::StretchedPicture(const TThumbItem& item, const Q
         stretched.picture.fill(Qt::transparent);
     } else {
         stretched.picture = QImage(cellSize, QImage::Format_RGB32);
+        stretched.picture.fill(kBarColor);
     }
-    // A plain stretch over the whole cell: whole rows and columns are kept or dropped, nothing
-    // is averaged, and the aspect ratio is not kept.
     QPainter painter(&stretched.picture);
-    painter.drawImage(stretched.picture.rect(), source);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(FittedRect(source.size(), cellSize), source);
     return stretched.picture;
 }

@@ -70,8 +70,8 @@ public:
     void SetFileName(const QString& fileName);
 
     // Makes `frame` the item's picture, keeping no more of it than a cell of the panel needs:
-    // a frame larger than the collection's PictureLimit() is scaled down to fit within it (each
-    // side on its own, as the cell stretches it anyway), a smaller one is kept as it is. Without
+    // a frame larger than the collection's PictureLimit() is scaled down to fit within it,
+    // keeping its shape, a smaller one is kept as it is. Without
     // a collection, or with no limit set, the whole frame is kept.
     void AssignBitmap(const QImage& frame);
 
@@ -132,9 +132,10 @@ private:
 };
 
 // The grid of thumbnails on the video list page. It lays its items out in rows of equal cells,
-// stretches each picture over its cell, frames the selected one and grows its own height so that
-// every row fits (it lives in a scroll area). It redraws only when told: by a paint request, by
-// SetSelectedIndex, by the Delete, Left and Right keys and by DrawThumbs.
+// fits each picture inside its cell with even bars, keeping its shape, frames the selected one and
+// grows its own height so that every row fits (it lives in a scroll area). It redraws only when
+// told: by a paint request, by SetSelectedIndex, by the Delete, Left and Right keys and by
+// DrawThumbs.
 class TPhotoThumbPanel : public QWidget
 {
     Q_OBJECT
@@ -168,6 +169,8 @@ public:
 
     // Columns of the last layout pass; the hit test uses them.
     int ColumnCount() const { return FColumnCount; }
+    // Where the cell of item `index` lies in the panel, by the last layout pass.
+    QRect CellRect(int index) const;
 
     // Kept for the window layout only: the grid always uses gaps of 5 pixels and a grey ground.
     int HorizontalGap() const { return FHorizontalGap; }
@@ -235,7 +238,7 @@ private:
     QImage FFrame;
     bool FFrameIsFresh = false;
 
-    // Each item's picture stretched to the cell size, kept while neither the picture nor the
+    // Each item's picture fitted into the cell size, kept while neither the picture nor the
     // cell size changes; a redraw then mostly copies cells. Entries of items that a pass did not
     // draw are dropped at its end.
     struct TStretchedPicture

@@ -99,6 +99,7 @@ ConversionJob::ConversionJob(const TWorkThreadInfo& info)
       m_logFileName(QStringLiteral("conversion-%1.log").arg(QCoreApplication::applicationPid()))
 {
     m_settings.OutputPath = info.OutputPath;
+    m_settings.Refused = info.Refused;
     m_settings.Title = info.Title;
     m_settings.Resolution = info.Resolution;
     m_settings.Aspect = info.Aspect;
@@ -201,6 +202,11 @@ ConversionOutcome ConversionJob::Convert(const PlannedOutput& planned,
     ConversionOutcome outcome;
     const QString& source = planned.Source;
     outcome.Source = source;
+    if (const auto refused = m_settings.Refused.constFind(source);
+        refused != m_settings.Refused.cend()) {
+        outcome.Reason = refused.value();
+        return outcome;
+    }
     if (planned.Output.isEmpty()) {
         outcome.Reason = QString::fromLatin1(kNoOutputFolderReason);
         return outcome;

@@ -23,6 +23,7 @@ void FillWorkThreadInfo(TWorkThreadInfo& info, const TConversionChoices& choices
 
     info.OutputPath = choices.OutputFolder;
     info.FileList = std::make_unique<QStringList>(choices.Files);
+    info.Refused = choices.Refused;
     info.Resolution = QStringLiteral("%1x%2").arg(OutputWidth).arg(OutputHeight);
     info.Title = choices.Title;
     info.Aspect = choices.Aspect;

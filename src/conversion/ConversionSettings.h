@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -83,7 +84,9 @@ struct TConversionChoices
 {
     QString OutputFolder; // edtOutputPath
     QStringList Files;    // the video list's file names, in list order
-    QString Title;        // Edit1
+    // Files of the list already known not to convert, with the reason (found at Add).
+    QHash<QString, QString> Refused;
+    QString Title; // Edit1
     int ResolutionIndex = kDefaultResolutionIndex;
     QString Aspect = QString::fromLatin1(AspectItems[kDefaultAspectIndex]); // cmbAspect's text
     int FrameRateIndex = kDefaultFrameRateIndex;

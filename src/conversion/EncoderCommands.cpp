@@ -29,6 +29,11 @@ QString FormatFrameRate(long double frameRate)
     return QString::number(static_cast<double>(frameRate), 'f', 2);
 }
 
+QString VideoTitle(const QString& title, const QString& source)
+{
+    return title.isEmpty() ? QFileInfo(source).completeBaseName() : title;
+}
+
 QStringList ConversionArguments(const TWorkThreadInfo& job, const QString& source,
                                 const QString& output)
 {
@@ -46,7 +51,7 @@ QStringList ConversionArguments(const TWorkThreadInfo& job, const QString& sourc
             QStringLiteral("-ac"),     QString::number(job.Channels),
             QStringLiteral("-ab"),     QString::number(job.AudioBitRate),
             QStringLiteral("-ar"),     QString::number(job.SampleRate),
-            QStringLiteral("-title"),  job.Title,
+            QStringLiteral("-title"),  VideoTitle(job.Title, source),
             QStringLiteral("-vol"),    QString::number(job.Volume),
             QStringLiteral("-f"),      QStringLiteral("psp"),
             QStringLiteral("-muxvb"),  QStringLiteral("768"),

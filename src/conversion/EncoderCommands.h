@@ -23,9 +23,14 @@ bool EnsureEncoder();
 // user's locale ("29.97", "15.00"): a comma would reach the encoder as another number.
 QString FormatFrameRate(long double frameRate);
 
+// The title a video gets on the PSP: the one typed for the job, or, when none was, the
+// source's file name without its extension, so that the PSP's list tells the videos apart.
+QString VideoTitle(const QString& title, const QString& source);
+
 // Arguments of the conversion command
 //   av -i SRC -bitexact -vcodec xvid -g 300 -4mv -s WxH -r FPS -b KBPS -acodec aac
 //      -aspect A -ac N -ab KBPS -ar HZ -title "T" -vol PCT -f psp -muxvb 768 -vstats OUT
+// where T is VideoTitle(job.Title, SRC).
 // Each value is exactly one argument, so paths and titles with blanks or
 // quotes reach the encoder unchanged.
 QStringList ConversionArguments(const TWorkThreadInfo& job, const QString& source,

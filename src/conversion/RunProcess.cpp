@@ -110,13 +110,19 @@ int RunProcess(const QString& program, const QStringList& arguments, const QStri
         process.waitForFinished(-1);
     } else {
         control->m_lastProcessId = process.processId();
-        const QDeadlineTimer limit(control->m_timeLimit);
+        const int limit = control->TimeLimit();
+        const QDeadlineTimer deadline =
+            limit < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(limit);
         // A normal end wakes the wait at once; the time-out only bounds how late a stop is seen.
         while (process.state() != QProcess::NotRunning &&
                !process.waitForFinished(kStopPollMilliseconds)) {
-            if (control->IsStopped() || limit.hasExpired()) {
+            if (control->IsStopped()) {
                 EndStoppedChild(process);
-                return control->IsStopped() ? kProcessStopped : kProcessTimedOut;
+                return kProcessStopped;
+            }
+            if (deadline.hasExpired()) {
+                EndStoppedChild(process);
+                return kProcessTimedOut;
             }
         }
     }

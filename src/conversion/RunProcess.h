@@ -14,9 +14,7 @@ inline constexpr int kProcessNotStarted = -1;
 inline constexpr int kProcessCrashed = 256;
 // What RunProcess returns when the run was ended by RunControl::Stop.
 inline constexpr int kProcessStopped = 257;
-
-// What RunProcess returns when the run was ended because it took longer than
-// its control's time limit.
+// What RunProcess returns when the run outlasted RunControl's time limit and was ended.
 inline constexpr int kProcessTimedOut = 258;
 
 // How long a stopped child may take to clean up after SIGTERM before it is killed.
@@ -33,15 +31,17 @@ public:
     bool IsStopped() const { return m_stopped; }
     // The process id of the last child started under this control, 0 before the first.
     qint64 LastProcessId() const { return m_lastProcessId; }
-    // A run under this control that goes on longer than this is ended like a
-    // stopped one; none by default (-1).
+    // Each run under this control that lasts longer than `milliseconds` is ended like a
+    // stopped one and returns kProcessTimedOut; a negative value (the default) sets no limit.
+    // The control itself is not stopped by a run that times out.
     void SetTimeLimit(int milliseconds) { m_timeLimit = milliseconds; }
+    int TimeLimit() const { return m_timeLimit; }
 
 private:
     friend int RunProcess(const QString&, const QStringList&, const QString&, quint16, RunControl*);
     std::atomic_bool m_stopped{false};
-    std::atomic<qint64> m_lastProcessId{0};
     std::atomic_int m_timeLimit{-1};
+    std::atomic<qint64> m_lastProcessId{0};
 };
 
 // Runs `program` with `arguments` (each one argument, never split by a shell)
@@ -50,8 +50,8 @@ private:
 // `logFileName` in the work folder, replacing the previous run's, so it never
 // piles up in memory. The child leads a process group of its own, so that a
 // stop reaches whatever it started.
-// Returns kProcessNotStarted, kProcessCrashed, kProcessStopped, kProcessTimedOut
-// or the child's exit status.
+// Returns kProcessNotStarted, kProcessCrashed, kProcessStopped, kProcessTimedOut or the
+// child's exit status.
 int RunProcess(const QString& program, const QStringList& arguments, const QString& logFileName,
                quint16 showMode = SW_HIDE, RunControl* control = nullptr);
 

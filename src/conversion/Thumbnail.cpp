@@ -1,5 +1,6 @@
 #include "Thumbnail.h"
 
+#include "ConversionJob.h"
 #include "EncoderCommands.h"
 #include "PathChecks.h"
 #include "RunProcess.h"
@@ -8,23 +9,82 @@
 #include <QCoreApplication>
 #include <QFile>
 
-QImage MakeThumbnail(const QString& source, int timeLimit)
+namespace {
+
+QString LogFileName()
 {
-    if (WorkFolder.isEmpty() || !NotRegularFileReason(source).isEmpty())
-        return {};
+    return QStringLiteral("thumbnail-%1.log").arg(QCoreApplication::applicationPid());
+}
+
+QString StripPrefix(const QString& text, const QString& prefix)
+{
+    return text.startsWith(prefix) ? text.mid(prefix.size()) : text;
+}
+
+} // namespace
+
+QString PlainThumbnailReason(const QString& encoderLine, const QString& source)
+{
+    // FFmpeg's words for a file without pictures, when the encoder passes them on as they are.
+    if (encoderLine.contains(QLatin1String("matches no streams")) ||
+        encoderLine.contains(QLatin1String("does not contain any stream")))
+        return QString::fromLatin1(kNoPictureReason);
+    QString reason = StripPrefix(encoderLine, QStringLiteral("av: "));
+    for (const char* verb : {"cannot read ", "cannot convert "})
+        reason = StripPrefix(reason, QLatin1String(verb) + source + QLatin1String(": "));
+    // FFmpeg's own words only help whoever reads the log.
+    if (const qsizetype ffmpeg = reason.indexOf(QLatin1String(" (FFmpeg: ")); ffmpeg > 0)
+        reason.truncate(ffmpeg);
+    return reason;
+}
+
+TThumbnail MakeThumbnail(const QString& source, RunControl& control)
+{
+    TThumbnail made;
+    if (WorkFolder.isEmpty()) {
+        made.Reason = QString::fromLatin1(kNotStartedReason);
+        return made;
+    }
+    // Reading a pipe or a device may never end: such a source gets no encoder run at all.
+    if (const QString notRegular = NotRegularFileReason(source); !notRegular.isEmpty()) {
+        made.Reason = QStringLiteral("it %1, not a video file").arg(notRegular);
+        return made;
+    }
     const QString frame = WorkFolder + QLatin1String(kThumbnailFileName);
     // The encoder leaves an older frame in place when it writes none.
     QFile::remove(frame);
     EnsureEncoder();
-    // A source that never ends (a pipe swapped in after Add looked at it) or is
-    // very slow to decode gives no picture rather than a window that waits.
-    RunControl control;
-    control.SetTimeLimit(timeLimit);
-    RunProcess(EncoderProgram(), ThumbnailArguments(source),
-               QStringLiteral("thumbnail-%1.log").arg(QCoreApplication::applicationPid()), SW_HIDE,
-               &control);
-    QImage picture;
+    const int status =
+        RunProcess(EncoderProgram(), ThumbnailArguments(source), LogFileName(), SW_HIDE, &control);
+    switch (status) {
+    case kProcessStopped:
+        made.Stopped = true;
+        return made;
+    case kProcessTimedOut:
+        made.Reason = QString::fromLatin1(kTimedOutReason).arg((control.TimeLimit() + 999) / 1000);
+        return made;
+    case kProcessNotStarted:
+        made.Reason = QString::fromLatin1(kNotStartedReason);
+        return made;
+    case kProcessCrashed:
+        made.Reason = QString::fromLatin1(kCrashedReason);
+        return made;
+    default:
+        break;
+    }
     if (QFile::exists(frame))
-        picture.load(frame, "JPG");
-    return picture;
+        made.Picture.load(frame, "JPG");
+    QFile::remove(frame);
+    if (made.Picture.isNull()) {
+        const QString line = status == 0 ? QString() : LastLogLine(LogFileName());
+        made.Reason = line.isEmpty() ? QString::fromLatin1(kNoPictureReason)
+                                     : PlainThumbnailReason(line, source);
+    }
+    return made;
+}
+
+QImage MakeThumbnail(const QString& source)
+{
+    RunControl control;
+    return MakeThumbnail(source, control).Picture;
 }

@@ -3,12 +3,32 @@
 #include <QImage>
 #include <QString>
 
-// The frame 3 seconds into `source` as the encoder grabs it for the video list,
-// made on the calling thread, which waits for the encoder. A null image when the
-// encoder wrote no frame (a sound file, a source it cannot read): never a frame
-// left from an earlier file.
-// An encoder run that has made no picture after `timeLimit` milliseconds is
-// ended, and the source gets none; a source that is no regular file (a pipe,
-// a device) gets none without a run, as reading it may never end.
-inline constexpr int kThumbnailTimeLimitMilliseconds = 15000;
-QImage MakeThumbnail(const QString& source, int timeLimit = kThumbnailTimeLimitMilliseconds);
+class RunControl;
+
+// What an attempt to make a source's thumbnail gave: the picture, or why there is none.
+struct TThumbnail
+{
+    QImage Picture;
+    // Why no picture could be made, in plain words and without the file's name ("it is not a
+    // video file"); the conversion would fail for the same reason. Empty with a picture.
+    QString Reason;
+    // The run was stopped through its control: neither a picture nor a reason.
+    bool Stopped = false;
+};
+
+// Why a file gives no picture when the encoder gives none and says nothing.
+inline constexpr char kNoPictureReason[] = "the file holds no video stream";
+// Why a file gives no picture when the encoder outlasted the time limit.
+inline constexpr char kTimedOutReason[] = "reading it did not finish within %1 s";
+
+// The frame 3 seconds into `source` as the encoder grabs it for the video list, made on
+// the calling thread, which waits for the encoder under `control` (and its time limit).
+TThumbnail MakeThumbnail(const QString& source, RunControl& control);
+
+// The same without a control or a time limit; a null image when the encoder wrote no
+// frame (a sound file, a source it cannot read): never a frame left from an earlier file.
+QImage MakeThumbnail(const QString& source);
+
+// The plain reason in the encoder's last line about `source` ("av: cannot read
+// /a/b.avi: it is not a video file (FFmpeg: ...)" gives "it is not a video file").
+QString PlainThumbnailReason(const QString& encoderLine, const QString& source);

@@ -3,6 +3,7 @@
 #include "ConversionFrontEnd.h"
 #include "OutputNames.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -32,6 +33,9 @@ public:
     // about files already in the output folder); empty: the job decides them,
     // keeping such files. Handed over and cleared like FileList.
     std::vector<PlannedOutput> PlannedOutputs;
+    // Sources of the list already known not to convert, with the reason: the job reports
+    // them without running the encoder.
+    QHash<QString, QString> Refused;
     QString Title;
     QString Resolution;
     QString Aspect;

@@ -40,9 +40,11 @@ public:
     virtual TMessageResult MessageBox(QWidget* owner, const QString& caption, const QString& text,
                                       TMessageIcon icon, TMessageButtons buttons) = 0;
 
-    // The open-file dialog; `filters` are "Description (*.ext)" entries, the
-    // first one selected. Returns the chosen files, none when cancelled.
-    virtual QStringList OpenFileNames(QWidget* owner, const QStringList& filters) = 0;
+    // The open-file dialog, in which several files can be picked at once; `filters` are
+    // "Description (*.ext ...)" entries, the first one selected; it opens in `folder` (the
+    // desktop's choice when empty). Returns the chosen files, none when cancelled.
+    virtual QStringList OpenFileNames(QWidget* owner, const QStringList& filters,
+                                      const QString& folder = {}) = 0;
 
     // The folder chooser, which confirms only existing file-system folders.
     // Returns the chosen folder, or "" when cancelled.

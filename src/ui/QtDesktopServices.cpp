@@ -81,10 +81,11 @@ TMessageResult TQtDesktopServices::MessageBox(QWidget* owner, const QString& cap
     return TMessageResult::Ok;
 }
 
-QStringList TQtDesktopServices::OpenFileNames(QWidget* owner, const QStringList& filters)
+QStringList TQtDesktopServices::OpenFileNames(QWidget* owner, const QStringList& filters,
+                                              const QString& folder)
 {
-    QFileDialog dialog(owner);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    QFileDialog dialog(owner, QString(), folder);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setOption(QFileDialog::ReadOnly, false);
     dialog.setNameFilters(filters);

@@ -12,7 +12,8 @@ public:
 
     TMessageResult MessageBox(QWidget* owner, const QString& caption, const QString& text,
                               TMessageIcon icon, TMessageButtons buttons) override;
-    QStringList OpenFileNames(QWidget* owner, const QStringList& filters) override;
+    QStringList OpenFileNames(QWidget* owner, const QStringList& filters,
+                              const QString& folder) override;
     QString ChooseFolder(QWidget* owner, const QString& title) override;
     void OpenFolder(const QString& path) override;
     void OpenAddress(const QString& address) override;

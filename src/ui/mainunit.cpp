@@ -14,7 +14,9 @@
 #include "PathChecks.h"
 #include "Prerequisites.h"
 #include "StickChoice.h"
-#include "Thumbnail.h"
+#include "VideoAdder.h"
+#include "VideoDrop.h"
+#include "WindowSettings.h"
 #include "WorkFolder.h"
 #include "about.h"
 #include "workThread.h"
@@ -26,6 +28,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWindow>
 
@@ -45,9 +48,13 @@ constexpr int kStatusGap = 8;
 
 // The open dialog's filters; the first is selected when it opens.
 const QStringList kVideoFilters{
-    QStringLiteral("AVI Files (*.avi)"),        QStringLiteral("Mpeg Files (*.mpg)"),
-    QStringLiteral("Mp4 Files (*.mp4)"),        QStringLiteral("3GP Files (*.3gp)"),
-    QStringLiteral("Quick Time Files (*.mov)"), QStringLiteral("Mp3 Files (*.mp3)"),
+    QStringLiteral("All video files (*.avi *.mpg *.mp4 *.3gp *.mov *.mp3)"),
+    QStringLiteral("AVI Files (*.avi)"),
+    QStringLiteral("Mpeg Files (*.mpg)"),
+    QStringLiteral("Mp4 Files (*.mp4)"),
+    QStringLiteral("3GP Files (*.3gp)"),
+    QStringLiteral("Quick Time Files (*.mov)"),
+    QStringLiteral("Mp3 Files (*.mp3)"),
     QStringLiteral("All Files (*.*)")};
 
 // A command that ends with an error for the error box.
@@ -55,16 +62,6 @@ class TCommandError : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
-};
-
-// Changes the pointer to the busy one while a command makes the user wait.
-class TBusyCursor
-{
-public:
-    TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
-    TBusyCursor(const TBusyCursor&) = delete;
-    TBusyCursor& operator=(const TBusyCursor&) = delete;
 };
 
 } // namespace
@@ -83,11 +80,19 @@ TMainForm::TMainForm(TDesktopServices& desktop, QWidget* parent)
     ui->lblAbout->adjustSize();
     ui->edtOutputPath->setText(DefaultOutputFolder());
 
+    FVideoAdder = new TVideoAdder(*ui->PhotoThumbPanel1, this);
+    FDesignedPanelHeight = ui->PhotoThumbPanel1->height();
+
     FProgressTimer = new QTimer(this);
     FProgressTimer->setInterval(100);
 
+    // The choices, folders and place of the last session, where they still make sense.
+    const TWindowSettings remembered = TWindowSettings::Read();
+    remembered.ApplyTo(*ui);
+    FAddFolder = remembered.AddFolder.value_or(QString());
     if (const QScreen* screen = this->screen())
-        move(PlaceOnScreen(screen->availableGeometry(), size()));
+        move(PlaceOnScreen(screen->availableGeometry(), size(),
+                           remembered.Position.value_or(kDesignedPosition)));
 
     FormCreate();
     ConnectHandlers();
@@ -95,14 +100,22 @@ TMainForm::TMainForm(TDesktopServices& desktop, QWidget* parent)
 
 TMainForm::~TMainForm()
 {
-    // A job still running is stopped before the work folder and its record go.
+    // A job still running, and the picture being made, are stopped before the work folder
+    // and its record go.
     TVideo2H264Thread::StopAndWait();
+    FVideoAdder->Stop();
     FormDestroy();
 }
 
 QPoint TMainForm::PlaceOnScreen(const QRect& available, const QSize& windowSize)
 {
-    QRect frame(kDesignedPosition, windowSize);
+    return PlaceOnScreen(available, windowSize, kDesignedPosition);
+}
+
+QPoint TMainForm::PlaceOnScreen(const QRect& available, const QSize& windowSize,
+                                const QPoint& wanted)
+{
+    QRect frame(wanted, windowSize);
     if (frame.right() > available.right())
         frame.moveRight(available.right());
     if (frame.bottom() > available.bottom())
@@ -185,6 +198,14 @@ void TMainForm::ConnectHandlers()
             [this] { Handle([this] { ShowOutputFolderNote(); }); });
     ShowOutputFolderNote();
     connect(ui->PhotoThumbPanel1, &TPhotoThumbPanel::OnError, this, &TMainForm::ShowError);
+    // Files dragged from a file manager onto the list, empty or not.
+    auto* drop = new TVideoDrop(this);
+    drop->Watch(ui->pnl1_ScrollBox->viewport());
+    drop->Watch(ui->pnl1_imgBack);
+    connect(drop, &TVideoDrop::Dropped, this,
+            [this](const QStringList& videos, const QStringList& refused) {
+                Handle([&] { AddDroppedFiles(videos, refused); });
+            });
 
     // Hover hints and the About link follow the pointer without a button held.
     for (QWidget* watched :
@@ -393,30 +414,64 @@ void TMainForm::pnl1_btnAddClick()
     // Without FFmpeg no thumbnail can be made: say so before the user picks files.
     if (!CheckWorkFolder() || !CheckMediaTools())
         return;
-    const QStringList names = FDesktop.OpenFileNames(this, kVideoFilters);
+    const QStringList names = FDesktop.OpenFileNames(this, kVideoFilters, FAddFolder);
     if (names.isEmpty())
+        return;
+    FAddFolder = QFileInfo(names.constLast()).absolutePath();
+    AddFiles(names);
+}
+
+void TMainForm::AddFiles(const QStringList& files)
+{
+    if (files.isEmpty())
         return;
     TPhotoThumbPanel& panel = *ui->PhotoThumbPanel1;
     QStringList listed;
     for (int i = 0; i < panel.ThumbItems().count(); ++i)
         listed << panel.ThumbItems().Items(i).FileName();
     // Pipes, devices and folders are never opened; a file listed already is only selected.
-    const AddedFiles added = SortOutAddedFiles(names, listed);
-    for (const QString& name : added.New) {
-        TThumbItem& item = panel.ThumbItems().add();
-        item.SetFileName(name);
-        // The encoder grabs the frame 3 seconds in; a source without one gets
-        // an empty picture, which the list shows as a grey cell.
-        const TBusyCursor busy;
-        item.AssignBitmap(MakeThumbnail(name));
-    }
-    if (panel.ThumbItems().count() > 0) {
-        panel.SetSelectedIndex(added.ListedIndex >= 0 ? added.ListedIndex : 0);
-        ui->pnl1_imgBack->hide();
-        ui->pnl1_ScrollBox->show();
-    }
+    const AddedFiles added = SortOutAddedFiles(files, listed);
+    // The items show at once; their pictures follow from the background.
+    FVideoAdder->Add(added.New);
+    if (added.New.isEmpty() && added.ListedIndex >= 0)
+        panel.SetSelectedIndex(added.ListedIndex);
     if (!added.Refused.isEmpty())
         ShowError(added.Refused.join(QLatin1Char('\n')));
+    if (panel.ThumbItems().count() == 0)
+        return;
+    ui->pnl1_imgBack->hide();
+    ui->pnl1_ScrollBox->show();
+    const QRect last = panel.CellRect(panel.SelectedIndex());
+    ui->pnl1_ScrollBox->ensureVisible(last.center().x() + panel.x(), last.center().y() + panel.y(),
+                                      last.width() / 2 + 5, last.height() / 2 + 5);
+}
+
+void TMainForm::OpenHandedOverFiles(const QStringList& files)
+{
+    if (!files.isEmpty()) {
+        if (FCurrentPage != 0)
+            tabAddPhotosClick();
+        AddFiles(files);
+    }
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
+void TMainForm::AddDroppedFiles(const QStringList& videos, const QStringList& refused)
+{
+    // As with Add: without FFmpeg no picture can be made, and the user hears so first.
+    if (!videos.isEmpty() && !CheckMediaTools())
+        return;
+    AddFiles(videos);
+    if (refused.isEmpty())
+        return;
+    FDesktop.MessageBox(this, QString::fromLatin1(kApplicationTitle),
+                        QStringLiteral("These files are not videos Tovenar converts, so they "
+                                       "were not added:\n") +
+                            refused.join(QLatin1Char('\n')),
+                        TMessageIcon::Information, TMessageButtons::Ok);
 }
 
 void TMainForm::pnl1_btnDeleteClick()
@@ -433,6 +488,9 @@ void TMainForm::pnl1_btnDelAllClick()
 {
     TPhotoThumbPanel& panel = *ui->PhotoThumbPanel1;
     panel.ThumbItems().clear();
+    // The list starts over at the top, so the next item added is in view.
+    panel.resize(panel.width(), FDesignedPanelHeight);
+    ui->pnl1_ScrollBox->verticalScrollBar()->setValue(0);
     panel.DrawThumbs();
 }
 
@@ -515,8 +573,13 @@ void TMainForm::pnl3_btnGoClick()
     ui->edtOutputPath->setText(ResolveOutputFolder(ui->edtOutputPath->text(), QDir::homePath()));
     choices.OutputFolder = ui->edtOutputPath->text();
     const TThumbItems& items = ui->PhotoThumbPanel1->ThumbItems();
-    for (int i = 0; i < items.count(); ++i)
-        choices.Files << items.Items(i).FileName();
+    for (int i = 0; i < items.count(); ++i) {
+        const TThumbItem& item = items.Items(i);
+        choices.Files << item.FileName();
+        // Known at Add already: the job reports it without running the encoder.
+        if (item.State() == TItemState::Unusable)
+            choices.Refused.insert(item.FileName(), item.StateReason());
+    }
     choices.Title = ui->Edit1->text();
     choices.ResolutionIndex = ui->cmbOutputResolution->currentIndex();
     choices.Aspect = ui->cmbAspect->currentText();
@@ -580,7 +643,13 @@ void TMainForm::JobEnded()
 void TMainForm::closeEvent(QCloseEvent* event)
 {
     // Closing never waits for the job: its encoder is stopped and its
-    // half-written output removed before the window goes.
+    // half-written output removed before the window goes. So is the picture being made.
     TVideo2H264Thread::StopAndWait();
+    FVideoAdder->Stop();
+    TWindowSettings remembered;
+    if (!FAddFolder.isEmpty())
+        remembered.AddFolder = FAddFolder;
+    remembered.Position = pos();
+    remembered.Write(*ui);
     QWidget::closeEvent(event);
 }

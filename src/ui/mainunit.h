@@ -9,6 +9,7 @@
 class CopyWorkFolder;
 class QTimer;
 class TDesktopServices;
+class TVideoAdder;
 class TWorkThreadInfo;
 
 namespace Ui {
@@ -38,6 +39,9 @@ public:
     // Where the window opens: its designed place, moved inside the screen's
     // available area when part of it would be off-screen.
     static QPoint PlaceOnScreen(const QRect& available, const QSize& windowSize);
+    // The same for a window that would stand at `wanted`.
+    static QPoint PlaceOnScreen(const QRect& available, const QSize& windowSize,
+                                const QPoint& wanted);
 
     // Page switch and chrome.
     void ShowCurrentPage();
@@ -55,6 +59,15 @@ public:
     void pnl1_btnAddClick();
     void pnl1_btnDeleteClick();
     void pnl1_btnDelAllClick();
+    // Puts files into the list at once; their pictures are made in the background.
+    void AddFiles(const QStringList& files);
+    TVideoAdder& VideoAdder() { return *FVideoAdder; }
+    // Files that another start of the program handed over: added, and the window brought to
+    // the front.
+    void OpenHandedOverFiles(const QStringList& files);
+    // Files and folders dropped onto the list: the videos are added, the rest named in one
+    // message.
+    void AddDroppedFiles(const QStringList& videos, const QStringList& refused);
 
     // Output folder and configuration.
     void SpeedButton3Click();
@@ -128,6 +141,11 @@ private:
     // This copy's own work folder, removed when the window goes.
     std::unique_ptr<CopyWorkFolder> FCopyFolder;
     std::unique_ptr<TKeyPreview> FKeyPreview;
+    TVideoAdder* FVideoAdder = nullptr;
+    // The list's height as designed, which it goes back to when emptied.
+    int FDesignedPanelHeight = 0;
+    // Where the Add dialog opens: the folder of the files last added with it.
+    QString FAddFolder;
     // Registered at start so the type is reserved for conversion progress reports.
     int FCompressPositionMessage = 0;
 };

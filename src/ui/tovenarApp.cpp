@@ -5,6 +5,7 @@
 #include "ConvertOptions.h"
 #include "Prerequisites.h"
 #include "QtDesktopServices.h"
+#include "RunningCopy.h"
 
 #include <QApplication>
 
@@ -30,10 +31,19 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.kestrom.Tovenar"));
     QApplication::setWindowIcon(ApplicationIcon());
 
+    // Files opened with the program go to the copy that runs already, if there is one.
+    const QStringList files = FilesToOpen(QApplication::arguments().mid(1));
+    TRunningCopy runningCopy;
+    if (!runningCopy.Listen() && !files.isEmpty() && TRunningCopy::HandOver(files))
+        return 0;
+
     TQtDesktopServices desktop;
     TMainForm MainForm(desktop);
+    QObject::connect(&runningCopy, &TRunningCopy::FilesHandedOver, &MainForm,
+                     &TMainForm::OpenHandedOverFiles);
     MainForm.show();
     // Said once at the start; Add and Go say it again rather than fail file by file.
-    MainForm.CheckMediaTools();
+    if (MainForm.CheckMediaTools())
+        MainForm.AddFiles(files);
     return QApplication::exec();
 }

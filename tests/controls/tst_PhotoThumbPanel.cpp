@@ -64,13 +64,14 @@ PanelOnScreen makePanel()
     return PanelOnScreen();
 }
 
-// Adds items the way the video list does: the file name first, then the grabbed frame.
+// Adds items the way the video list does: the file name first, then the grabbed frame, here
+// of the main window's cell shape (110 x 90), so that it fills its cell without bars.
 void addItems(TPhotoThumbPanel& panel, int count)
 {
     for (int i = panel.ThumbItems().count(), end = i + count; i < end; ++i) {
         TThumbItem& item = panel.ThumbItems().add();
         item.SetFileName(QString::number(i));
-        QImage frame(640, 480, QImage::Format_RGB32);
+        QImage frame(660, 540, QImage::Format_RGB32);
         frame.fill(itemColour(i));
         item.Bitmap() = frame;
     }
@@ -149,7 +150,8 @@ private slots:
     void neverShrinks();
     void emptyPanelIsGrey();
     void narrowerThanOneCellHasOneColumn();
-    void pictureIsStretchedWithoutAveraging();
+    void pictureIsFittedWithEvenBars_data();
+    void pictureIsFittedWithEvenBars();
     void emptyPictureLeavesCellGrey_data();
     void emptyPictureLeavesCellGrey();
     void redrawShowsChangedPicturesAndCells();
@@ -391,25 +393,36 @@ void TestPhotoThumbPanel::narrowerThanOneCellHasOneColumn()
     QCOMPARE(shown(*panel).pixelColor(30, 195), itemColour(2));
 }
 
-void TestPhotoThumbPanel::pictureIsStretchedWithoutAveraging()
+void TestPhotoThumbPanel::pictureIsFittedWithEvenBars_data()
 {
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QRect>("shown"); // where the picture lies in the 110 x 90 cell
+    QTest::newRow("cell shape") << QSize(220, 180) << QRect(0, 0, 110, 90);
+    QTest::newRow("portrait 9:16") << QSize(90, 160) << QRect(30, 0, 50, 90);
+    QTest::newRow("16:9") << QSize(1920, 1080) << QRect(0, 14, 110, 61);
+    QTest::newRow("4:3") << QSize(640, 480) << QRect(0, 4, 110, 82);
+    QTest::newRow("smaller than the cell") << QSize(16, 9) << QRect(0, 14, 110, 61);
+    QTest::newRow("one pixel") << QSize(1, 1) << QRect(10, 0, 90, 90);
+}
+
+void TestPhotoThumbPanel::pictureIsFittedWithEvenBars()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QRect, shown);
     auto panel = makePanel();
-    QImage picture(2, 2, QImage::Format_RGB32);
-    const QList<QColor> quarters{Qt::red, Qt::green, Qt::blue, Qt::yellow};
-    for (int i = 0; i < 4; ++i)
-        picture.setPixelColor(i % 2, i / 2, quarters[i]);
-    panel->ThumbItems().add().Bitmap() = picture;
+    QImage frame(picture, QImage::Format_RGB32);
+    frame.fill(kPictureColour);
+    panel->ThumbItems().add().Bitmap() = frame;
     panel->DrawThumbs();
 
-    const QImage cell = shown(*panel).copy(5, 5, 110, 90);
-    QCOMPARE(cell.pixelColor(0, 0), quarters[0]);
-    QCOMPARE(cell.pixelColor(109, 0), quarters[1]);
-    QCOMPARE(cell.pixelColor(0, 89), quarters[2]);
-    QCOMPARE(cell.pixelColor(109, 89), quarters[3]);
-    int plain = 0;
-    for (const QColor& quarter : quarters)
-        plain += pixelsOfColour(cell, quarter);
-    QCOMPARE(plain, 110 * 90);
+    const QImage cell = ::shown(*panel).copy(5, 5, 110, 90);
+    // The picture keeps its shape; what is left of the cell is black, as much on either side.
+    QCOMPARE(pixelsOfColour(cell, kPictureColour), shown.width() * shown.height());
+    QCOMPARE(pixelsOfColour(cell, Qt::black), 110 * 90 - shown.width() * shown.height());
+    QCOMPARE(cell.pixelColor(shown.topLeft()), kPictureColour);
+    QCOMPARE(cell.pixelColor(shown.bottomRight()), kPictureColour);
+    QVERIFY(qAbs(shown.left() - (109 - shown.right())) <= 1);
+    QVERIFY(qAbs(shown.top() - (89 - shown.bottom())) <= 1);
 }
 
 void TestPhotoThumbPanel::emptyPictureLeavesCellGrey_data()
@@ -444,7 +457,7 @@ void TestPhotoThumbPanel::redrawShowsChangedPicturesAndCells()
 
     // Written to in place, replaced, and moved by a deletion.
     panel->ThumbItems().Items(1).Bitmap().fill(Qt::darkGreen);
-    QImage replacement(30, 20, QImage::Format_RGB32);
+    QImage replacement(22, 18, QImage::Format_RGB32);
     replacement.fill(Qt::darkCyan);
     panel->ThumbItems().Items(2).Bitmap() = replacement;
     panel->DrawThumbs();
@@ -456,12 +469,15 @@ void TestPhotoThumbPanel::redrawShowsChangedPicturesAndCells()
     panel->SetCellWidth(50);
     panel->DrawThumbs();
     image = shown(*panel);
-    QCOMPARE(image.pixelColor(5, 5), QColor(Qt::darkGreen));
-    QCOMPARE(image.pixelColor(54, 94), QColor(Qt::darkGreen));
-    QCOMPARE(image.pixelColor(55, 5), kGrey);
-    QCOMPARE(image.pixelColor(60, 5), QColor(Qt::darkCyan));
-    QCOMPARE(image.pixelColor(109, 94), QColor(Qt::darkCyan));
-    QCOMPARE(image.pixelColor(110, 5), kGrey);
+    // The cells are now 50 x 90: the pictures fill their width, between bars above and below.
+    QCOMPARE(image.pixelColor(5, 5), QColor(Qt::black));
+    QCOMPARE(image.pixelColor(5, 50), QColor(Qt::darkGreen));
+    QCOMPARE(image.pixelColor(54, 50), QColor(Qt::darkGreen));
+    QCOMPARE(image.pixelColor(55, 50), kGrey);
+    QCOMPARE(image.pixelColor(60, 50), QColor(Qt::darkCyan));
+    QCOMPARE(image.pixelColor(109, 50), QColor(Qt::darkCyan));
+    QCOMPARE(image.pixelColor(110, 50), kGrey);
+    QCOMPARE(image.pixelColor(109, 94), QColor(Qt::black));
 }
 
 void TestPhotoThumbPanel::selectionFrame_data()
@@ -780,9 +796,10 @@ void TestPhotoThumbPanel::assignBitmapKeepsWhatTheCellNeeds_data()
     QTest::addColumn<QSize>("frame");
     QTest::addColumn<QSize>("kept");
     // Cells of 110 x 90 drawn on a 2x screen need at most 220 x 180.
-    QTest::newRow("1920 x 1080") << QSize(1920, 1080) << QSize(220, 180);
-    QTest::newRow("3840 x 2160") << QSize(3840, 2160) << QSize(220, 180);
-    QTest::newRow("tall") << QSize(100, 400) << QSize(100, 180);
+    // The picture keeps its shape.
+    QTest::newRow("1920 x 1080") << QSize(1920, 1080) << QSize(220, 123);
+    QTest::newRow("3840 x 2160") << QSize(3840, 2160) << QSize(220, 123);
+    QTest::newRow("tall") << QSize(100, 400) << QSize(45, 180);
     QTest::newRow("exactly the limit") << QSize(220, 180) << QSize(220, 180);
     QTest::newRow("smaller") << QSize(160, 120) << QSize(160, 120);
 }
@@ -815,7 +832,7 @@ void TestPhotoThumbPanel::assignBitmapFollowsCellSize()
     frame.fill(kPictureColour);
     TThumbItem& item = panel.ThumbItems().add();
     item.AssignBitmap(frame);
-    QCOMPARE(item.Bitmap().size(), QSize(100, 80));
+    QCOMPARE(item.Bitmap().size(), QSize(100, 75));
 }
 
 void TestPhotoThumbPanel::itemWithoutCollectionKeepsWholeFrame()

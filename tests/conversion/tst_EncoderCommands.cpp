@@ -35,6 +35,8 @@ private slots:
     void conversionArguments();
     void valuesStayOneArgument_data();
     void valuesStayOneArgument();
+    void emptyTitleGivesFileName_data();
+    void emptyTitleGivesFileName();
     void thumbnailArguments();
     void outputFilePath_data();
     void outputFilePath();
@@ -109,9 +111,6 @@ void TestEncoderCommands::valuesStayOneArgument_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("output");
-    QTest::newRow("empty title") << ""
-                                 << "/v/clip.avi"
-                                 << "/o/clip.mp4";
     QTest::newRow("blanks") << "My Title"
                             << "/My Videos/My Clip.avi"
                             << "/My PSP/My Clip.mp4";
@@ -140,6 +139,42 @@ void TestEncoderCommands::valuesStayOneArgument()
     QCOMPARE(arguments.at(1), source);
     QCOMPARE(arguments.at(arguments.indexOf(QStringLiteral("-title")) + 1), title);
     QCOMPARE(arguments.last(), output);
+}
+
+void TestEncoderCommands::emptyTitleGivesFileName_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain") << ""
+                           << "/v/clip.avi"
+                           << "clip";
+    QTest::newRow("blanks and dots") << ""
+                                     << "/My Videos/Day 1.part.two.mp4"
+                                     << "Day 1.part.two";
+    QTest::newRow("no extension") << ""
+                                  << "/v/holiday"
+                                  << "holiday";
+    QTest::newRow("non-ASCII") << ""
+                               << "/vidéos/Ærø été.mov"
+                               << "Ærø été";
+    QTest::newRow("typed title wins") << "Holiday"
+                                      << "/v/clip.avi"
+                                      << "Holiday";
+    QTest::newRow("typed blank title wins") << " "
+                                            << "/v/clip.avi"
+                                            << " ";
+}
+
+void TestEncoderCommands::emptyTitleGivesFileName()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, source);
+    QFETCH(QString, expected);
+    TWorkThreadInfo job = defaultJob();
+    job.Title = title;
+    const QStringList arguments = ConversionArguments(job, source, QStringLiteral("/o/x.mp4"));
+    QCOMPARE(arguments.at(arguments.indexOf(QStringLiteral("-title")) + 1), expected);
 }
 
 void TestEncoderCommands::thumbnailArguments()
@@ -180,8 +215,10 @@ void TestEncoderCommands::commandLineText()
                         ConversionArguments(job, QStringLiteral("/v/clip.avi"),
                                             QStringLiteral("/PSP/My Clip.mp4"))),
         QStringLiteral("av -i /v/clip.avi -bitexact -vcodec xvid -g 300 -4mv -s 320x240 -r 15.00 "
-                       "-b 576 -acodec aac -aspect 4:3 -ac 2 -ab 128 -ar 44100 -title \"\" "
+                       "-b 576 -acodec aac -aspect 4:3 -ac 2 -ab 128 -ar 44100 -title clip "
                        "-vol 100 -f psp -muxvb 768 -vstats \"/PSP/My Clip.mp4\""));
+    QCOMPARE(CommandLineText(QStringLiteral("av"), {QStringLiteral("-title"), QString()}),
+             QStringLiteral("av -title \"\""));
     QCOMPARE(CommandLineText(QStringLiteral("av"),
                              {QStringLiteral("-title"), QStringLiteral("say \"hi\"")}),
              QStringLiteral("av -title \"say \\\"hi\\\"\""));

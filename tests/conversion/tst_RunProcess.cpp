@@ -36,6 +36,8 @@ private slots:
     void stopEndsChildAndItsHelpers_data();
     void stopEndsChildAndItsHelpers();
     void stoppedControlStartsNothing();
+    void timeLimitEndsChildAndItsHelpers();
+    void runWithinTimeLimitEndsNormally();
     void runEndsWhenTheProgramIsKilled();
     void runOverItsTimeLimitIsEnded();
 
@@ -197,6 +199,36 @@ void TestRunProcess::stoppedControlStartsNothing()
                         QStringLiteral("run.log"), SW_HIDE, &control),
              kProcessStopped);
     QVERIFY(!QFileInfo::exists(WorkFolder + QLatin1String("started")));
+}
+
+void TestRunProcess::timeLimitEndsChildAndItsHelpers()
+{
+    RunControl control;
+    // Long enough for the shell to start its helper even on a busy machine.
+    control.SetTimeLimit(3000);
+    const QString script = QStringLiteral("sleep 600 & echo $! > helper; wait");
+    QFile::remove(WorkFolder + QLatin1String("helper"));
+    QCOMPARE(RunProcess(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script},
+                        QStringLiteral("run.log"), SW_HIDE, &control),
+             kProcessTimedOut);
+    const pid_t helper = TestFiles::readAll(WorkFolder + QLatin1String("helper")).trimmed().toInt();
+    QVERIFY(helper > 0);
+    QVERIFY(!StandInEncoder::IsAlive(helper));
+    // The limit ends one run, not the control: the next run starts.
+    QVERIFY(!control.IsStopped());
+    control.SetTimeLimit(-1);
+    QCOMPARE(RunProcess(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exit 4")},
+                        QStringLiteral("run.log"), SW_HIDE, &control),
+             4);
+}
+
+void TestRunProcess::runWithinTimeLimitEndsNormally()
+{
+    RunControl control;
+    control.SetTimeLimit(60000);
+    QCOMPARE(RunProcess(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exit 5")},
+                        QStringLiteral("run.log"), SW_HIDE, &control),
+             5);
 }
 
 void TestRunProcess::runEndsWhenTheProgramIsKilled()

@@ -1,4 +1,5 @@
 #include "EncoderCommands.h"
+#include "RunProcess.h"
 #include "Thumbnail.h"
 #include "WorkFolder.h"
 
@@ -106,7 +107,9 @@ void TestThumbnail::slowSourceIsGivenUp()
 {
     // The stand-in never ends for this name, as FFmpeg on a source that never ends.
     writeFile(m_sources + "hang.avi", "endless");
-    QVERIFY(MakeThumbnail(m_sources + "hang.avi", 300).isNull());
+    RunControl control;
+    control.SetTimeLimit(300);
+    QVERIFY(MakeThumbnail(m_sources + "hang.avi", control).Picture.isNull());
     QCOMPARE(StandInEncoder::Runs().size(), 1);
     for (qint64 process : StandInEncoder::ProcessIds())
         QVERIFY2(!StandInEncoder::IsAlive(process), qPrintable(QString::number(process)));

@@ -36,6 +36,7 @@ private slots:
     void questionAnswer();
     void failuresAreReported();
     void warningsAreListed();
+    void filesRefusedAtAddAreReportedWithoutRunning();
     void outputNeverReplacesSource();
     void nameTakenAfterPlanningIsLeftAlone_data();
     void nameTakenAfterPlanningIsLeftAlone();
@@ -150,18 +151,19 @@ void TestWorkThread::argumentsFollowTheSettings_data()
     QTest::addColumn<int>("channels");
     QTest::addColumn<int>("volume");
     QTest::addColumn<QString>("title");
+    // An empty title gives the video its file name without the extension.
     QTest::addColumn<QStringList>("values"); // -s -r -b -aspect -ac -ab -ar -title -vol
 
     QTest::newRow("defaults") << 3 << "4:3" << 0 << 5 << 4 << 2 << 1 << 1 << ""
-                              << QStringList{"320x240", "15.00", "576", "4:3", "2",
-                                             "128",     "44100", "",    "100"};
+                              << QStringList{"320x240", "15.00", "576",     "4:3", "2",
+                                             "128",     "44100", "My Clip", "100"};
     // The encoder reads the source's own rate.
     QTest::newRow("Same as Input")
         << 3 << "4:3" << 0 << 5 << 4 << 0 << 1 << 1 << ""
-        << QStringList{"320x240", "15.00", "576", "4:3", "2", "128", "0", "", "100"};
+        << QStringList{"320x240", "15.00", "576", "4:3", "2", "128", "0", "My Clip", "100"};
     QTest::newRow("50 %") << 3 << "4:3" << 0 << 5 << 4 << 2 << 1 << 0 << ""
-                          << QStringList{"320x240", "15.00", "576", "4:3", "2",
-                                         "128",     "44100", "",    "50"};
+                          << QStringList{"320x240", "15.00", "576",     "4:3", "2",
+                                         "128",     "44100", "My Clip", "50"};
     QTest::newRow("last items") << 8 << "16:9" << 2 << 8 << 11 << 3 << 0 << 5 << "Holiday \"92\""
                                 << QStringList{"480x160", "29.97", "1500",           "16:9", "1",
                                                "576",     "48000", "Holiday \"92\"", "300"};
@@ -296,6 +298,29 @@ void TestWorkThread::failuresAreReported()
         "encoder wrote no output"));
     QCOMPARE(QDir(m_output).entryList(QDir::Files | QDir::Hidden), QStringList{"good.mp4"});
     QCOMPARE(StandInEncoder::Runs().size(), 4);
+}
+
+void TestWorkThread::filesRefusedAtAddAreReportedWithoutRunning()
+{
+    const QStringList files{Source("first.avi"), Source("notes.avi"), Source("last.avi")};
+    TConversionChoices choices;
+    choices.OutputFolder = m_output;
+    choices.Files = files;
+    choices.Refused.insert(files[1], QStringLiteral("it is not a video file"));
+    FillWorkThreadInfo(m_info, choices);
+    RecordingFrontEnd& frontEnd = *m_frontEnd;
+    new TVideo2H264Thread(m_info, frontEnd);
+    QTRY_VERIFY_WITH_TIMEOUT(frontEnd.HasEnded(), 30000);
+
+    QVERIFY(frontEnd.Calls.contains(
+        QStringLiteral("box: PSP video file generation completed with errors: 1 of 3 files could "
+                       "not be converted.\n") +
+        files[1] + ": it is not a video file"));
+    const QList<StandInEncoder::Run> runs = StandInEncoder::Runs();
+    QCOMPARE(runs.size(), 2);
+    QCOMPARE(runs[0].Arguments.at(1), files[0]);
+    QCOMPARE(runs[1].Arguments.at(1), files[2]);
+    QCOMPARE(QDir(m_output).entryList(QDir::Files), QStringList({"first.mp4", "last.mp4"}));
 }
 
 void TestWorkThread::warningsAreListed()

@@ -96,11 +96,12 @@ endfunction()
 if(EXISTS ${PREFIX}/${desktop_file})
   file(READ ${PREFIX}/${desktop_file} desktop_text)
   expect_line("Name=Kestrom Tovenar")
-  expect_line("Exec=tovenar")
+  # Open with: the files chosen in the file manager reach the program.
+  expect_line("Exec=tovenar %F")
   expect_line("Icon=tovenar")
   expect_line("Categories=AudioVideo;Video;AudioVideoEditing;")
-  expect_line(
-    "MimeType=video/x-msvideo;video/mpeg;video/mp4;video/3gpp;video/quicktime;audio/mpeg;")
+  # Only what the program converts: no sound-only types.
+  expect_line("MimeType=video/x-msvideo;video/mpeg;video/mp4;video/3gpp;video/quicktime;")
   if(NOT "\n${desktop_text}" MATCHES "\nComment=[^\n]+\n")
     fail("${desktop_file} has no one-line Comment")
   endif()

@@ -23,6 +23,7 @@ public:
 
     QList<Box> boxes;
     QList<QStringList> fileDialogFilters;
+    QStringList fileDialogFolders;
     QStringList folderChooserTitles;
     QStringList openedFolders;
     QStringList openedAddresses;
@@ -54,9 +55,10 @@ public:
         return TMessageResult::Ok;
     }
 
-    QStringList OpenFileNames(QWidget*, const QStringList& filters) override
+    QStringList OpenFileNames(QWidget*, const QStringList& filters, const QString& folder) override
     {
         fileDialogFilters.append(filters);
+        fileDialogFolders.append(folder);
         return fileAnswers.isEmpty() ? QStringList() : fileAnswers.dequeue();
     }
 

@@ -1,4 +1,5 @@
 #include "EncoderCommands.h"
+#include "VideoAdder.h"
 #include "WorkFolder.h"
 #include "mainunit.h"
 #include "ui_mainunit.h"
@@ -141,7 +142,8 @@ void TestMainFormJob::goConvertsListWithChosenSettings_data()
         "choices"); // resolution, frame rate, video, audio, sample rate, channels, volume
     QTest::addColumn<QString>("aspect");
     QTest::addColumn<QString>("title");
-    QTest::addColumn<QStringList>("values"); // -s -r -b -aspect -ac -ab -ar -title -vol
+    // -s -r -b -aspect -ac -ab -ar -title -vol; no title: each video's own file name
+    QTest::addColumn<QStringList>("values");
 
     QTest::newRow("defaults") << QList<int>{3, 0, 5, 4, 2, 1, 1} << "4:3"
                               << "" << QStringList{"320x240", "15.00", "576", "4:3", "2",
@@ -186,6 +188,7 @@ void TestMainFormJob::goConvertsListWithChosenSettings()
     QCOMPARE(runs.size(), 3);
     QVERIFY(StandInEncoder::RanOneAfterAnother());
     const QStringList outputs{"b clip.mp4", "a.b.mp4", "ünïcode.mp4"};
+    const QStringList fileTitles{"b clip", "a.b", "ünïcode"};
     for (int i = 0; i < 3; ++i) {
         const QStringList expected{
             "-i",        QFileInfo(m_sources + names.at(i)).canonicalFilePath(),
@@ -200,7 +203,7 @@ void TestMainFormJob::goConvertsListWithChosenSettings()
             "-ac",       values.at(4),
             "-ab",       values.at(5),
             "-ar",       values.at(6),
-            "-title",    values.at(7),
+            "-title",    title.isEmpty() ? fileTitles.at(i) : values.at(7),
             "-vol",      values.at(8),
             "-f",        "psp",
             "-muxvb",    "768",
@@ -419,15 +422,17 @@ void TestMainFormJob::addMakesThumbnails()
     // Cancelling the dialog runs nothing.
     QTest::mouseClick(controls().pnl1_btnAdd, Qt::LeftButton, {}, QPoint(30, 10));
     QCOMPARE(m_desktop->fileDialogFilters.size(), 1);
-    QCOMPARE(m_desktop->fileDialogFilters.at(0),
-             QStringList({"AVI Files (*.avi)", "Mpeg Files (*.mpg)", "Mp4 Files (*.mp4)",
-                          "3GP Files (*.3gp)", "Quick Time Files (*.mov)", "Mp3 Files (*.mp3)",
-                          "All Files (*.*)"}));
+    QCOMPARE(
+        m_desktop->fileDialogFilters.at(0),
+        QStringList({"All video files (*.avi *.mpg *.mp4 *.3gp *.mov *.mp3)", "AVI Files (*.avi)",
+                     "Mpeg Files (*.mpg)", "Mp4 Files (*.mp4)", "3GP Files (*.3gp)",
+                     "Quick Time Files (*.mov)", "Mp3 Files (*.mp3)", "All Files (*.*)"}));
     QCOMPARE(StandInEncoder::Runs().size(), 0);
 
     m_desktop->fileAnswers.enqueue({picture});
     QTest::mouseClick(controls().pnl1_btnAdd, Qt::LeftButton, {}, QPoint(30, 10));
     QCOMPARE(panel.ThumbItems().count(), 1);
+    QTRY_COMPARE(panel.ThumbItems().Items(0).State(), TItemState::None);
     const QImage thumbnail = panel.ThumbItems().Items(0).Bitmap();
     QVERIFY(!thumbnail.isNull());
     QVERIFY(thumbnail.width() <= 220 && thumbnail.height() <= 180);
@@ -439,13 +444,17 @@ void TestMainFormJob::addMakesThumbnails()
     QVERIFY(!controls().pnl1_imgBack->isVisible());
     QVERIFY(controls().pnl1_ScrollBox->isVisible());
 
-    // A source without a picture gets a grey cell, never the previous frame.
+    // A source without a picture gets no picture of its own, never the previous frame, and
+    // the mark that says why; the selection follows it.
     m_desktop->fileAnswers.enqueue({makeSource(QStringLiteral("song.mp3"))});
-    panel.SetSelectedIndex(1);
+    panel.SetSelectedIndex(0);
     QTest::mouseClick(controls().pnl1_btnAdd, Qt::LeftButton, {}, QPoint(30, 10));
     QCOMPARE(panel.ThumbItems().count(), 2);
+    QCOMPARE(panel.SelectedIndex(), 1);
+    QTRY_COMPARE(panel.ThumbItems().Items(1).State(), TItemState::Unusable);
     QVERIFY(panel.ThumbItems().Items(1).Bitmap().isNull());
-    QCOMPARE(panel.SelectedIndex(), 0);
+    QCOMPARE(panel.ThumbItems().Items(1).StateReason(),
+             QStringLiteral("the file holds no video stream"));
     QCOMPARE(m_desktop->boxes.size(), 0);
 }
 
@@ -566,13 +575,16 @@ void TestMainFormJob::secondAddOfListedFileSelectsIt()
     m_desktop->fileAnswers.enqueue({a, b});
     QTest::mouseClick(controls().pnl1_btnAdd, Qt::LeftButton, {}, QPoint(30, 10));
     QCOMPARE(panel.ThumbItems().count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->VideoAdder().Pending(), 0, 30000);
     QCOMPARE(StandInEncoder::Runs().size(), 2);
+    panel.SetSelectedIndex(0);
 
     m_desktop->fileAnswers.enqueue({m_sources + QLatin1String("b link.avi")});
     QTest::mouseClick(controls().pnl1_btnAdd, Qt::LeftButton, {}, QPoint(30, 10));
 
     QCOMPARE(panel.ThumbItems().count(), 2);
     QCOMPARE(panel.SelectedIndex(), 1);
+    QCOMPARE(m_form->VideoAdder().Pending(), 0);
     QCOMPARE(StandInEncoder::Runs().size(), 2);
     QCOMPARE(m_desktop->boxes.size(), 0);
 }
@@ -654,6 +666,7 @@ void TestMainFormJob::addRefusesWhatIsNotAFile()
     TPhotoThumbPanel& panel = *controls().PhotoThumbPanel1;
     QCOMPARE(panel.ThumbItems().count(), 1);
     QCOMPARE(panel.ThumbItems().Items(0).FileName(), good);
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->VideoAdder().Pending(), 0, 30000);
     QCOMPARE(StandInEncoder::Runs().size(), 1);
     QCOMPARE(m_desktop->boxes.size(), 1);
     QCOMPARE(m_desktop->boxes.at(0).icon, TMessageIcon::Critical);

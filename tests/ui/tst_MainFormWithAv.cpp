@@ -1,3 +1,5 @@
+#include "ThumbnailMaker.h"
+#include "VideoAdder.h"
 #include "mainunit.h"
 #include "ui_mainunit.h"
 #include "workThread.h"
@@ -23,6 +25,30 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// How many processes have `path` open.
+int ProcessesReading(const QString& path)
+{
+    int count = 0;
+    const QString target = QFileInfo(path).canonicalFilePath();
+    for (const QString& process : QDir("/proc").entryList(QDir::Dirs)) {
+        if (process.toLongLong() <= 0)
+            continue;
+        const QDir fds("/proc/" + process + "/fd");
+        for (const QString& fd : fds.entryList(QDir::Files | QDir::System)) {
+            if (QFileInfo(fds.filePath(fd)).symLinkTarget() == target)
+                ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
 using MediaTools::Ffmpeg;
 using MediaTools::MeanDifference;
 using MediaTools::Probe;
@@ -40,6 +66,11 @@ private slots:
 
     void addShowsTheFrameThreeSecondsIn();
     void soundFileGetsGreyCellWithoutError();
+    void unusableFilesAreMarkedAtAdd_data();
+    void unusableFilesAreMarkedAtAdd();
+    void goSkipsFilesMarkedAtAddAndReportsThem();
+    void pipesAreNeverRead();
+    void portraitThumbnailHasBarsLeftAndRight();
     void goConvertsEveryVideoWithTheChosenSettings();
 
 private:
@@ -61,6 +92,15 @@ private:
     {
         QVERIFY(picture->isVisible());
         QTest::mouseClick(picture, Qt::LeftButton, {}, picture->rect().center());
+    }
+    // Waits until no item of the list is having its picture made.
+    bool AllFilled()
+    {
+        const TThumbItems& items = controls().PhotoThumbPanel1->ThumbItems();
+        for (int i = 0; i < items.count(); ++i)
+            if (items.Items(i).State() == TItemState::MakingPicture)
+                return false;
+        return true;
     }
     static QSet<QRgb> Colours(const QImage& picture)
     {
@@ -139,14 +179,16 @@ void TestMainFormWithAv::addShowsTheFrameThreeSecondsIn()
     const TThumbItems& items = controls().PhotoThumbPanel1->ThumbItems();
     QCOMPARE(items.count(), 1);
     QCOMPARE(items.Items(0).FileName(), m_videoClip);
-    // The item keeps no more than a cell needs on a 2x screen: 220 x 180 of the 320 x 240 frame,
-    // averaged down as the item does it.
+    QTRY_VERIFY_WITH_TIMEOUT(AllFilled(), 30000);
+    QCOMPARE(items.Items(0).State(), TItemState::None);
+    // The item keeps no more than a cell needs on a 2x screen: the 320 x 240 frame fitted into
+    // 220 x 180, averaged down as the item does it.
     const QImage& kept = items.Items(0).Bitmap();
-    QCOMPARE(kept.size(), QSize(220, 180));
+    QCOMPARE(kept.size(), QSize(220, 165));
     const QImage at3 =
-        m_frameAt3.scaled(kept.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_frameAt3.scaled(kept.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     const QImage at1 =
-        m_frameAt1.scaled(kept.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_frameAt1.scaled(kept.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     // JPEG leaves small differences; another frame of the moving picture differs far more.
     const double toFrameAt3 = MeanDifference(kept, at3);
     const double toFrameAt1 = MeanDifference(kept, at1);
@@ -172,10 +214,11 @@ void TestMainFormWithAv::soundFileGetsGreyCellWithoutError()
     QCOMPARE(m_desktop->boxes.size(), 0);
     const TThumbItems& items = controls().PhotoThumbPanel1->ThumbItems();
     QCOMPARE(items.count(), 1);
-    QVERIFY(items.Items(0).Bitmap().isNull());
     QVERIFY(!controls().pnl1_imgBack->isVisible());
     QVERIFY(controls().pnl1_ScrollBox->isVisible());
     QCOMPARE(controls().PhotoThumbPanel1->SelectedIndex(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(AllFilled(), 30000);
+    QVERIFY(items.Items(0).Bitmap().isNull());
 
     m_desktop->fileAnswers.enqueue({m_videoClip});
     Click(controls().pnl1_btnAdd);
@@ -185,18 +228,131 @@ void TestMainFormWithAv::soundFileGetsGreyCellWithoutError()
     QVERIFY(QFile::copy(m_soundClip, secondSound));
     m_desktop->fileAnswers.enqueue({secondSound});
     Click(controls().pnl1_btnAdd);
+    QTRY_VERIFY_WITH_TIMEOUT(AllFilled(), 30000);
     QCOMPARE(m_desktop->boxes.size(), 0);
     QCOMPARE(items.count(), 3);
     QVERIFY(!items.Items(1).Bitmap().isNull());
     QVERIFY(items.Items(2).Bitmap().isNull());
-    QCOMPARE(controls().PhotoThumbPanel1->SelectedIndex(), 0);
+    // The selection follows the last item added.
+    QCOMPARE(controls().PhotoThumbPanel1->SelectedIndex(), 2);
+    for (int i : {0, 2}) {
+        QCOMPARE(items.Items(i).State(), TItemState::Unusable);
+        QCOMPARE(items.Items(i).StateReason(), QStringLiteral("the file holds no video stream"));
+    }
+    QCOMPARE(items.Items(1).State(), TItemState::None);
 
-    // On screen the sound files' cells are plain grey, the video's is not.
+    // On screen the video's cell shows its picture.
     const QImage shown = ScreenContents::Shown(controls().PhotoThumbPanel1);
-    const QSet<QRgb> grey{QColor(216, 216, 216).rgb()};
-    QCOMPARE(Colours(shown.copy(5, 5, 110, 90)), grey);
     QVERIFY(Colours(shown.copy(120, 5, 110, 90)).size() > 50);
-    QCOMPARE(Colours(shown.copy(235, 5, 110, 90)), grey);
+}
+
+void TestMainFormWithAv::unusableFilesAreMarkedAtAdd_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("text file named .avi")
+        << QByteArray("Shopping list\nmilk\nbread\n") << "it is not a video file";
+    QTest::newRow("MP4 cut before its index")
+        << QByteArray("\0\0\0\x18"
+                      "ftypmp42\0\0\0\0mp42isom\0\0\0\x08mdat",
+                      32)
+        << "the recording is incomplete: its index is missing, so none of it can be read";
+    QTest::newRow("empty file") << QByteArray() << "the file is empty";
+}
+
+void TestMainFormWithAv::unusableFilesAreMarkedAtAdd()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, reason);
+    const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_');
+    const QString file =
+        m_workFolder->dir.path() + "/" + name + (name.contains("MP4") ? ".mp4" : ".avi");
+    TestFiles::writeFile(file, contents);
+
+    m_desktop->fileAnswers.enqueue({file});
+    Click(controls().pnl1_btnAdd);
+    const TThumbItems& items = controls().PhotoThumbPanel1->ThumbItems();
+    QCOMPARE(items.Items(0).State(), TItemState::MakingPicture);
+    QTRY_VERIFY_WITH_TIMEOUT(AllFilled(), 30000);
+    QCOMPARE(items.Items(0).State(), TItemState::Unusable);
+    QCOMPARE(items.Items(0).StateReason(), reason);
+    QVERIFY(items.Items(0).Bitmap().isNull());
+    QCOMPARE(m_desktop->boxes.size(), 0);
+}
+
+void TestMainFormWithAv::goSkipsFilesMarkedAtAddAndReportsThem()
+{
+    const QString notes = m_workFolder->dir.path() + "/Notizen.avi";
+    TestFiles::writeFile(notes, "not a film at all, just words");
+    m_desktop->fileAnswers.enqueue({notes, m_jobClips[0]});
+    Click(controls().pnl1_btnAdd);
+    QTRY_VERIFY_WITH_TIMEOUT(AllFilled(), 30000);
+    const QString output = m_workFolder->dir.path() + "/out";
+    controls().edtOutputPath->setText(output);
+    m_form->tabOutputClick();
+    Click(controls().pnl3_btnGo);
+    QTRY_VERIFY_WITH_TIMEOUT(!IsConverting && TVideo2H264Thread::Running() == nullptr, 120000);
+
+    QVERIFY(m_desktop->boxes.size() >= 1);
+    const QString report = m_desktop->boxes[0].text;
+    QVERIFY2(report.contains("1 of 2 files could not be converted"), qPrintable(report));
+    QVERIFY2(report.contains("Notizen.avi: it is not a video file"), qPrintable(report));
+    QCOMPARE(QDir(output).entryList(QDir::Files),
+             QStringList{QFileInfo(m_jobClips[0]).completeBaseName() + ".mp4"});
+}
+
+void TestMainFormWithAv::pipesAreNeverRead()
+{
+    // A named pipe nobody writes to, and one that gives the start of a film and then nothing
+    // more without ever ending: the encoder would wait for each for ever.
+    const QString silent = m_workFolder->dir.path() + "/nobody writes.avi";
+    const QString stalled = m_workFolder->dir.path() + "/stalled.mpg";
+    for (const QString& pipe : {silent, stalled})
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    // The shell opens the pipe itself: opening it blocks until something reads.
+    QProcess writer;
+    writer.start(
+        "sh", {"-c", "exec >\"$1\"; head -c 20000 \"$0\"; exec sleep 600", m_jobClips[0], stalled});
+    QVERIFY(writer.waitForStarted());
+
+    m_desktop->fileAnswers.enqueue({silent, stalled, m_videoClip});
+    Click(controls().pnl1_btnAdd);
+    // Neither pipe is listed: no encoder is ever started on one, so none can wait on it.
+    const TThumbItems& items = controls().PhotoThumbPanel1->ThumbItems();
+    QCOMPARE(items.count(), 1);
+    QCOMPARE(items.Items(0).FileName(), m_videoClip);
+    QVERIFY(m_desktop->boxes.size() >= 1);
+    QCOMPARE(m_desktop->boxes[0].text,
+             QStringLiteral("\"nobody writes.avi\" is a named pipe, not a video file.\n"
+                            "\"stalled.mpg\" is a named pipe, not a video file."));
+    QTRY_VERIFY_WITH_TIMEOUT(AllFilled(), 60000);
+    writer.kill();
+    writer.waitForFinished();
+
+    // The file after them still gets its picture.
+    QCOMPARE(items.Items(0).State(), TItemState::None);
+    QVERIFY(!items.Items(0).Bitmap().isNull());
+    // Nothing that read them is left running.
+    QCOMPARE(ProcessesReading(silent), 0);
+    QCOMPARE(ProcessesReading(stalled), 0);
+}
+
+void TestMainFormWithAv::portraitThumbnailHasBarsLeftAndRight()
+{
+    const QString portrait = m_workFolder->dir.path() + "/Hochkant.mp4";
+    MakeClip(portrait, "180x320", 25, 4,
+             {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac"});
+    m_desktop->fileAnswers.enqueue({portrait});
+    Click(controls().pnl1_btnAdd);
+    QTRY_VERIFY_WITH_TIMEOUT(AllFilled(), 30000);
+    QCOMPARE(controls().PhotoThumbPanel1->ThumbItems().Items(0).State(), TItemState::None);
+
+    // A 9:16 picture in a 110 x 90 cell: 50 x 90 in the middle, bars of 30 on either side.
+    const QImage cell = ScreenContents::Shown(controls().PhotoThumbPanel1).copy(5, 5, 110, 90);
+    const QSet<QRgb> black{qRgb(0, 0, 0)};
+    QCOMPARE(Colours(cell.copy(0, 0, 29, 90)), black);
+    QCOMPARE(Colours(cell.copy(81, 0, 29, 90)), black);
+    QVERIFY(Colours(cell.copy(32, 0, 46, 90)).size() > 50);
 }
 
 void TestMainFormWithAv::goConvertsEveryVideoWithTheChosenSettings()

@@ -42,6 +42,8 @@ void TestMainForm::init()
     QVERIFY(
         QFile::setPermissions(m_runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     qputenv("XDG_RUNTIME_DIR", m_runtime.toUtf8());
+    // The window remembers its settings when closed: never in the user's own folder.
+    qputenv("XDG_CONFIG_HOME", (m_dir->path() + QLatin1String("/config")).toUtf8());
 }
 
 void TestMainForm::startPreparesWorkFolderAndEncoder()
