@@ -17,11 +17,16 @@ packages=(
   # The encoder tests play converted files to the end with a second parser, GStreamer's.
   gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
 )
-# xvfb lets the application show a real window on a machine without a display;
-# xdotool finds and clicks it and ImageMagick's `import` takes screenshots of it.
-if [[ "${1:-}" == "--with-display" ]]; then
-  packages+=(xvfb xauth xdotool imagemagick)
-fi
+for option in "$@"; do
+  case "$option" in
+    # xvfb lets the application show a real window on a machine without a display;
+    # xdotool finds and clicks it and ImageMagick's `import` takes screenshots of it.
+    --with-display) packages+=(xvfb xauth xdotool imagemagick) ;;
+    # CI checks the formatting of the C++ sources and the shell scripts.
+    --with-checks) packages+=(clang-format shellcheck git) ;;
+    *) echo "install-deps.sh: unknown option $option" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for package in "${packages[@]}"; do

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "PictureButtonFixture.h"
 #include "PointerActions.h"
 #include "ScreenContents.h"
 
@@ -58,9 +59,10 @@ private:
     void Perform(const QString& action);
     QString Shown() const;
 
+    PictureButtonFixture<TMouseEffectImage> FFixture;
     QWidget* FParent = nullptr;
     TMouseEffectImage* FButton = nullptr;
-    std::unique_ptr<Pointer> FPointer;
+    Pointer* FPointer = nullptr;
     const QPixmap FOrigin = SolidPixmap({20, 10}, Qt::white);
     const QPixmap FOver = SolidPixmap({20, 10}, Qt::green);
     const QPixmap FDown = SolidPixmap({20, 10}, Qt::darkGreen);
@@ -68,46 +70,35 @@ private:
 
 void TestMouseEffectImage::init()
 {
-    FParent = new QWidget;
-    FParent->resize(100, 40);
-    QPalette palette = FParent->palette();
-    palette.setColor(QPalette::Window, kWindowColour);
-    FParent->setPalette(palette);
-    FParent->setAutoFillBackground(true);
-    FButton = new TMouseEffectImage(FParent);
-    FButton->move(10, 10);
+    FButton = FFixture.Make(kWindowColour);
+    FParent = FFixture.Window();
     FButton->setOriginPicture(FOrigin);
     FButton->setOverPicture(FOver);
     FButton->setDownPicture(FDown);
-    ScreenContents::ShowAndExpose(FParent);
-    FPointer = std::make_unique<Pointer>(FButton);
+    FFixture.Show();
+    FPointer = &FFixture.Pointer();
 }
 
 void TestMouseEffectImage::cleanup()
 {
-    FPointer.reset();
-    delete FParent;
+    FFixture.Clear();
     FParent = nullptr;
     FButton = nullptr;
+    FPointer = nullptr;
 }
 
 void TestMouseEffectImage::Perform(const QString& action)
 {
-    FPointer->Perform(action);
+    FFixture.Perform(action);
 }
 
 QString TestMouseEffectImage::Shown() const
 {
-    const QColor shown = ScreenContents::Shown(FButton).pixelColor(1, 1);
-    if (shown == kWindowColour)
-        return "nothing";
-    if (shown == QColor(Qt::white))
-        return "origin";
-    if (shown == QColor(Qt::green))
-        return "over";
-    if (shown == QColor(Qt::darkGreen))
-        return "down";
-    return "other";
+    return FFixture.Shown({{kWindowColour, "nothing"},
+                           {Qt::white, "origin"},
+                           {Qt::green, "over"},
+                           {Qt::darkGreen, "down"}},
+                          "other");
 }
 
 void TestMouseEffectImage::displaySequence_data()

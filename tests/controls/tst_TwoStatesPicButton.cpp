@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "PictureButtonFixture.h"
 #include "PointerActions.h"
 #include "ScreenContents.h"
 
@@ -41,9 +42,10 @@ private:
     void Perform(const QString& action);
     QString Shown() const;
 
+    PictureButtonFixture<TTwoStatesPicButton> FFixture;
     QWidget* FWindow = nullptr;
     TTwoStatesPicButton* FButton = nullptr;
-    std::unique_ptr<Pointer> FPointer;
+    Pointer* FPointer = nullptr;
     const QPixmap FUp = SolidPixmap(Qt::gray);
     const QPixmap FDown = SolidPixmap(Qt::blue);
     const QPixmap FOver = SolidPixmap(Qt::yellow);
@@ -52,41 +54,32 @@ private:
 
 void TestTwoStatesPicButton::init()
 {
-    FWindow = new QWidget;
-    FWindow->resize(100, 40);
-    FButton = new TTwoStatesPicButton(FWindow);
-    FButton->move(10, 10);
+    FButton = FFixture.Make();
+    FWindow = FFixture.Window();
     FButton->setUpPicture(FUp);
     FButton->setDownPicture(FDown);
-    ScreenContents::ShowAndExpose(FWindow);
-    FPointer = std::make_unique<Pointer>(FButton);
+    FFixture.Show();
+    FPointer = &FFixture.Pointer();
 }
 
 void TestTwoStatesPicButton::cleanup()
 {
-    FPointer.reset();
-    delete FWindow;
+    FFixture.Clear();
     FWindow = nullptr;
     FButton = nullptr;
+    FPointer = nullptr;
 }
 
 void TestTwoStatesPicButton::Perform(const QString& action)
 {
-    FPointer->Perform(action);
+    FFixture.Perform(action);
 }
 
 QString TestTwoStatesPicButton::Shown() const
 {
-    const QColor shown = ScreenContents::Shown(FButton).pixelColor(1, 1);
-    if (shown == QColor(Qt::gray))
-        return "up";
-    if (shown == QColor(Qt::blue))
-        return "down";
-    if (shown == QColor(Qt::yellow))
-        return "over";
-    if (shown == QColor(Qt::red))
-        return "other";
-    return "unknown";
+    return FFixture.Shown(
+        {{Qt::gray, "up"}, {Qt::blue, "down"}, {Qt::yellow, "over"}, {Qt::red, "other"}},
+        "unknown");
 }
 
 void TestTwoStatesPicButton::displaySequence_data()

@@ -7,6 +7,8 @@
 
 #include <clocale>
 
+#include "AvCommandLine.h"
+
 namespace {
 
 TWorkThreadInfo defaultJob()
@@ -84,23 +86,10 @@ void TestEncoderCommands::conversionArguments()
     job.Volume = 300;
     job.Title = QStringLiteral("Holiday");
 
-    const QStringList expected = QStringList{"-i",        "/videos/clip.avi",
-                                             "-bitexact", "-vcodec",
-                                             "xvid",      "-g",
-                                             "300",       "-4mv",
-                                             "-s",        "480x160",
-                                             "-r",        "29.97",
-                                             "-b",        "1500",
-                                             "-acodec",   "aac",
-                                             "-aspect",   "16:9",
-                                             "-ac",       "1",
-                                             "-ab",       "32",
-                                             "-ar",       "48000",
-                                             "-title",    "Holiday",
-                                             "-vol",      "300",
-                                             "-f",        "psp",
-                                             "-muxvb",    "768",
-                                             "-vstats",   "/out/clip.mp4"};
+    const QStringList expected = AvCommandLine::Conversion(
+        "/videos/clip.avi",
+        {"480x160", "29.97", "1500", "16:9", "1", "32", "48000", "Holiday", "300"},
+        "/out/clip.mp4");
     QCOMPARE(ConversionArguments(job, QStringLiteral("/videos/clip.avi"),
                                  QStringLiteral("/out/clip.mp4")),
              expected);

@@ -10,9 +10,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "AvCommandLine.h"
 #include "RecordingFrontEnd.h"
 #include "StandInEncoder.h"
 #include "TestFiles.h"
+#include "TimeLimits.h"
 
 #include <sys/stat.h>
 
@@ -207,23 +209,8 @@ void TestWorkThread::argumentsFollowTheSettings()
 
     const QList<StandInEncoder::Run> runs = StandInEncoder::Runs();
     QCOMPARE(runs.size(), 1);
-    QCOMPARE(runs[0].Arguments, QStringList({"-i",        m_sources + "My Clip.avi",
-                                             "-bitexact", "-vcodec",
-                                             "xvid",      "-g",
-                                             "300",       "-4mv",
-                                             "-s",        values[0],
-                                             "-r",        values[1],
-                                             "-b",        values[2],
-                                             "-acodec",   "aac",
-                                             "-aspect",   values[3],
-                                             "-ac",       values[4],
-                                             "-ab",       values[5],
-                                             "-ar",       values[6],
-                                             "-title",    values[7],
-                                             "-vol",      values[8],
-                                             "-f",        "psp",
-                                             "-muxvb",    "768",
-                                             "-vstats",   m_output + "/My Clip.mp4"}));
+    QCOMPARE(runs[0].Arguments, AvCommandLine::Conversion(m_sources + "My Clip.avi", values,
+                                                          m_output + "/My Clip.mp4"));
 }
 
 void TestWorkThread::indexOutsideItsListCountsAsDefault()
@@ -551,7 +538,7 @@ void TestWorkThread::stopDuringRun()
     clock.start();
     TVideo2H264Thread::StopAndWait();
     // The grace before SIGKILL and little more: closing never hangs.
-    QVERIFY2(clock.elapsed() < kStopGraceMilliseconds + 5000,
+    QVERIFY2(clock.elapsed() < kStopGraceMilliseconds + TimeLimits::Within(5000),
              qPrintable(QString::number(clock.elapsed())));
 
     QVERIFY(!IsConverting);
@@ -574,8 +561,11 @@ void TestWorkThread::stopWhileBoxIsOpen()
     frontEnd.DuringInfoBox = [] { TVideo2H264Thread::StopAndWait(); };
     frontEnd.Answer = true;
     Start({Source("clip.avi")}, frontEnd);
+    const QPointer<TVideo2H264Thread> worker = TVideo2H264Thread::Running();
+    QVERIFY(worker);
     QTRY_VERIFY_WITH_TIMEOUT(frontEnd.HasEnded(), 30000);
-    QTest::qWait(200);
+    // Once the worker is gone nothing more can reach the front end.
+    QTRY_VERIFY_WITH_TIMEOUT(worker.isNull(), 30000);
     QCOMPARE(frontEnd.Calls.mid(frontEnd.Calls.size() - 2),
              QStringList({"box: PSP video file generation completed.", "ended"}));
     QCOMPARE(frontEnd.Faults, QStringList());

@@ -18,6 +18,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include "AvCommandLine.h"
+
 // Runs the built encoder on small clips made here with the real FFmpeg and checks what it
 // writes with ffprobe and by reading the PSP boxes back from the file.
 namespace {
@@ -54,23 +56,12 @@ namespace {
 
 QStringList conversionArguments(const QString& source, const Settings& s, const QString& output)
 {
-    return {"-i",        source,
-            "-bitexact", "-vcodec",
-            "xvid",      "-g",
-            "300",       "-4mv",
-            "-s",        s.size,
-            "-r",        s.rate,
-            "-b",        QString::number(s.videoKbps),
-            "-acodec",   "aac",
-            "-aspect",   s.aspect,
-            "-ac",       QString::number(s.channels),
-            "-ab",       QString::number(s.audioKbps),
-            "-ar",       QString::number(s.sampleRate),
-            "-title",    s.title,
-            "-vol",      QString::number(s.volume),
-            "-f",        "psp",
-            "-muxvb",    "768",
-            "-vstats",   output};
+    return AvCommandLine::Conversion(source,
+                                     {s.size, s.rate, QString::number(s.videoKbps), s.aspect,
+                                      QString::number(s.channels), QString::number(s.audioKbps),
+                                      QString::number(s.sampleRate), s.title,
+                                      QString::number(s.volume)},
+                                     output);
 }
 
 QStringList thumbnailArguments(const QString& source)

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include "AvCommandLine.h"
+
 // Each legacy command line, as the application sends it, and the FFmpeg arguments it
 // becomes. av runs in the work folder /work/Tovenar.
 namespace {
@@ -42,23 +44,11 @@ QStringList conversion(const QString& source, const QString& size, const QString
                        int videoKbps, const QString& aspect, int channels, int audioKbps,
                        int sampleRate, const QString& title, int volume, const QString& output)
 {
-    return {"-i",        source,
-            "-bitexact", "-vcodec",
-            "xvid",      "-g",
-            "300",       "-4mv",
-            "-s",        size,
-            "-r",        rate,
-            "-b",        QString::number(videoKbps),
-            "-acodec",   "aac",
-            "-aspect",   aspect,
-            "-ac",       QString::number(channels),
-            "-ab",       QString::number(audioKbps),
-            "-ar",       QString::number(sampleRate),
-            "-title",    title,
-            "-vol",      QString::number(volume),
-            "-f",        "psp",
-            "-muxvb",    "768",
-            "-vstats",   output};
+    return AvCommandLine::Conversion(source,
+                                     {size, rate, QString::number(videoKbps), aspect,
+                                      QString::number(channels), QString::number(audioKbps),
+                                      QString::number(sampleRate), title, QString::number(volume)},
+                                     output);
 }
 
 // The source's display shape fitted whole into a 320 x 240 frame shown at 4:3, and into a

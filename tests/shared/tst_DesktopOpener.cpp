@@ -8,28 +8,13 @@
 
 #include <memory>
 
+#include "EnvironmentOverride.h"
 #include "TestFiles.h"
 
 using namespace TestFiles;
 using TTarget = TDesktopOpener::TTarget;
 
 Q_DECLARE_METATYPE(TDesktopOpener::TTarget)
-
-// Puts PATH back after a test changed it.
-class PathOverride
-{
-public:
-    explicit PathOverride(const QByteArray& path) : m_saved(qgetenv("PATH"))
-    {
-        qputenv("PATH", path);
-    }
-    ~PathOverride() { qputenv("PATH", m_saved); }
-    PathOverride(const PathOverride&) = delete;
-    PathOverride& operator=(const PathOverride&) = delete;
-
-private:
-    QByteArray m_saved;
-};
 
 class TestDesktopOpener : public QObject
 {
@@ -100,7 +85,7 @@ void TestDesktopOpener::openerEnds()
     const QString handedOver = m_root->filePath(QStringLiteral("handed-over"));
     const QString bin = StandInOpener("printf '%s|%s' \"$#\" \"$1\" > '" + handedOver.toUtf8() +
                                       "'\nexit " + QByteArray::number(status));
-    const PathOverride path((bin + QLatin1String(":/usr/bin:/bin")).toLocal8Bit());
+    const EnvironmentOverride path("PATH", (bin + QLatin1String(":/usr/bin:/bin")).toLocal8Bit());
 
     TDesktopOpener opener;
     QSignalSpy failed(&opener, &TDesktopOpener::Failed);
@@ -143,7 +128,7 @@ void TestDesktopOpener::openerMissing()
 
     const QString empty = m_root->filePath(QStringLiteral("empty"));
     QVERIFY(QDir().mkpath(empty));
-    const PathOverride path(empty.toLocal8Bit());
+    const EnvironmentOverride path("PATH", empty.toLocal8Bit());
 
     QStringList tried;
     TDesktopOpener::TFallback fallback;
@@ -175,7 +160,7 @@ void TestDesktopOpener::openerStillRunningOutlivesTheProgram()
     // Like xdg-open waiting for the file manager it started.
     const QString finished = m_root->filePath(QStringLiteral("finished"));
     const QString bin = StandInOpener("sleep 1\nprintf done > '" + finished.toUtf8() + "'");
-    const PathOverride path((bin + QLatin1String(":/usr/bin:/bin")).toLocal8Bit());
+    const EnvironmentOverride path("PATH", (bin + QLatin1String(":/usr/bin:/bin")).toLocal8Bit());
 
     QPointer<QProcess> run;
     {

@@ -15,42 +15,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "EnvironmentOverride.h"
 #include "TestFiles.h"
 
 using namespace TestFiles;
-
-// Sets or removes environment variables for one test and puts them back after it.
-class EnvironmentOverride
-{
-public:
-    void set(const char* name, const std::optional<QByteArray>& value)
-    {
-        m_saved.push_back({name, qEnvironmentVariableIsSet(name)
-                                     ? std::optional<QByteArray>(qgetenv(name))
-                                     : std::nullopt});
-        apply(name, value);
-    }
-    ~EnvironmentOverride()
-    {
-        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it)
-            apply(it->name, it->value);
-    }
-
-private:
-    struct Saved
-    {
-        const char* name;
-        std::optional<QByteArray> value;
-    };
-    static void apply(const char* name, const std::optional<QByteArray>& value)
-    {
-        if (value)
-            qputenv(name, *value);
-        else
-            qunsetenv(name);
-    }
-    std::vector<Saved> m_saved;
-};
 
 // Stands in for an X server: listens where a display's server would, on a display
 // number that nothing else uses. Closed, it leaves a number whose server is gone.

@@ -13,10 +13,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include "AvCommandLine.h"
+#include "EnvironmentOverride.h"
 #include "FakeDesktopServices.h"
 #include "StandInEncoder.h"
 #include "TestFiles.h"
 #include "TestWorkFolder.h"
+#include "TimeLimits.h"
 
 #include <memory>
 
@@ -190,24 +193,13 @@ void TestMainFormJob::goConvertsListWithChosenSettings()
     const QStringList outputs{"b clip.mp4", "a.b.mp4", "ünïcode.mp4"};
     const QStringList fileTitles{"b clip", "a.b", "ünïcode"};
     for (int i = 0; i < 3; ++i) {
-        const QStringList expected{
-            "-i",        QFileInfo(m_sources + names.at(i)).canonicalFilePath(),
-            "-bitexact", "-vcodec",
-            "xvid",      "-g",
-            "300",       "-4mv",
-            "-s",        values.at(0),
-            "-r",        values.at(1),
-            "-b",        values.at(2),
-            "-acodec",   "aac",
-            "-aspect",   values.at(3),
-            "-ac",       values.at(4),
-            "-ab",       values.at(5),
-            "-ar",       values.at(6),
-            "-title",    title.isEmpty() ? fileTitles.at(i) : values.at(7),
-            "-vol",      values.at(8),
-            "-f",        "psp",
-            "-muxvb",    "768",
-            "-vstats",   QDir(m_output).canonicalPath() + QLatin1Char('/') + outputs.at(i)};
+        QStringList settings = values;
+        // An empty title gives each file its own name.
+        if (title.isEmpty())
+            settings[7] = fileTitles.at(i);
+        const QStringList expected = AvCommandLine::Conversion(
+            QFileInfo(m_sources + names.at(i)).canonicalFilePath(), settings,
+            QDir(m_output).canonicalPath() + QLatin1Char('/') + outputs.at(i));
         QCOMPARE(runs.at(i).Arguments, expected);
         QCOMPARE(runs.at(i).Folder + QLatin1Char('/'), WorkFolder);
         QVERIFY(QFileInfo(m_output + outputs.at(i)).size() > 0);
@@ -326,7 +318,8 @@ void TestMainFormJob::outputFolderThatCannotBeMade()
     QVERIFY(!IsConverting);
     QVERIFY(!controls().FlatProgressBar1->isVisible());
     QVERIFY(!m_form->tmrProgress().isActive());
-    QTest::qWait(200);
+    // No worker was started, so no encoder can run later either.
+    QVERIFY(TVideo2H264Thread::Running() == nullptr);
     QCOMPARE(StandInEncoder::Runs().size(), 0);
 }
 
@@ -366,7 +359,8 @@ void TestMainFormJob::secondGoRefusedAndCloseStopsJob()
     QElapsedTimer closing;
     closing.start();
     QTest::mouseClick(controls().Image2, Qt::LeftButton, {}, QPoint(4, 4));
-    QVERIFY(closing.elapsed() < 10000);
+    QVERIFY2(closing.elapsed() < TimeLimits::Within(10000),
+             qPrintable(QString::number(closing.elapsed())));
     QVERIFY(!m_form->isVisible());
     QVERIFY(!IsConverting);
     for (qint64 process : processes)
@@ -380,8 +374,11 @@ void TestMainFormJob::barMovesWhileBoxIsOpen()
     addToList({"clip.avi"});
     QList<int> positions;
     m_desktop->whileBoxOpen = [&](const QString&) {
-        positions << controls().FlatProgressBar1->Position();
-        QTest::qWait(450);
+        const int before = controls().FlatProgressBar1->Position();
+        positions << before;
+        // The box's call holds the job; the window's timer still moves the bar.
+        QTRY_VERIFY_WITH_TIMEOUT(controls().FlatProgressBar1->Position() != before,
+                                 TimeLimits::Within(5000));
         positions << controls().FlatProgressBar1->Position();
     };
     pressGo();
@@ -460,14 +457,14 @@ void TestMainFormJob::addMakesThumbnails()
 
 void TestMainFormJob::missingFfmpegStopsAddAndGo()
 {
-    const QByteArray path = qgetenv("PATH");
-    QTemporaryDir emptyFolder;
-    qputenv("PATH", emptyFolder.path().toUtf8());
+    {
+        QTemporaryDir emptyFolder;
+        const EnvironmentOverride path("PATH", emptyFolder.path().toUtf8());
 
-    m_desktop->fileAnswers.enqueue({makeSource(QStringLiteral("clip.avi"))});
-    QTest::mouseClick(controls().pnl1_btnAdd, Qt::LeftButton, {}, QPoint(30, 10));
-    pressGo();
-    qputenv("PATH", path);
+        m_desktop->fileAnswers.enqueue({makeSource(QStringLiteral("clip.avi"))});
+        QTest::mouseClick(controls().pnl1_btnAdd, Qt::LeftButton, {}, QPoint(30, 10));
+        pressGo();
+    }
 
     QCOMPARE(m_desktop->boxes.size(), 2);
     for (const FakeDesktopServices::Box& box : m_desktop->boxes) {

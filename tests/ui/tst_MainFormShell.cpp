@@ -156,7 +156,7 @@ void TestMainFormShell::hoverTextStaysAfterLeaving()
     QTRY_COMPARE(controls().sb_status->text(), QStringLiteral("Add video(s)"));
     // Off the pictures, onto the bare background.
     QTest::mouseMove(m_form.get(), QPoint(530, 120));
-    QTest::qWait(20);
+    QTRY_VERIFY(!controls().pnl1_btnAdd->underMouse());
     QCOMPARE(controls().sb_status->text(), QStringLiteral("Add video(s)"));
 
     m_form->tabOutputClick();
