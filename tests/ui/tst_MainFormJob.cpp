@@ -572,7 +572,7 @@ void TestMainFormJob::secondAddOfListedFileSelectsIt()
     m_desktop->fileAnswers.enqueue({a, b});
     QTest::mouseClick(controls().pnl1_btnAdd, Qt::LeftButton, {}, QPoint(30, 10));
     QCOMPARE(panel.ThumbItems().count(), 2);
-    QTRY_COMPARE_WITH_TIMEOUT(m_form->VideoAdder().Pending(), 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->VideoAdder().Pending(), 0, TimeLimits::Within(30000));
     QCOMPARE(StandInEncoder::Runs().size(), 2);
     panel.SetSelectedIndex(0);
 
@@ -663,7 +663,7 @@ void TestMainFormJob::addRefusesWhatIsNotAFile()
     TPhotoThumbPanel& panel = *controls().PhotoThumbPanel1;
     QCOMPARE(panel.ThumbItems().count(), 1);
     QCOMPARE(panel.ThumbItems().Items(0).FileName(), good);
-    QTRY_COMPARE_WITH_TIMEOUT(m_form->VideoAdder().Pending(), 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->VideoAdder().Pending(), 0, TimeLimits::Within(30000));
     QCOMPARE(StandInEncoder::Runs().size(), 1);
     QCOMPARE(m_desktop->boxes.size(), 1);
     QCOMPARE(m_desktop->boxes.at(0).icon, TMessageIcon::Critical);
