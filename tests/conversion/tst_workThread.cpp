@@ -302,7 +302,7 @@ void TestWorkThread::filesRefusedAtAddAreReportedWithoutRunning()
     QVERIFY(frontEnd.Calls.contains(
         QStringLiteral("box: PSP video file generation completed with errors: 1 of 3 files could "
                        "not be converted.\n") +
-        files[1] + ": it is not a video file"));
+        "notes.avi: it is not a video file"));
     const QList<StandInEncoder::Run> runs = StandInEncoder::Runs();
     QCOMPARE(runs.size(), 2);
     QCOMPARE(runs[0].Arguments.at(1), files[0]);
