@@ -2,6 +2,8 @@
 
 #include "ConversionFrontEnd.h"
 #include "EncoderCommands.h"
+#include "JobOutputFiles.h"
+#include "PathChecks.h"
 #include "SourceDurationProbe.h"
 #include "StickOutput.h"
 #include "StickPlan.h"
@@ -53,22 +55,16 @@ struct FileState
     }
 };
 
-// Also true for two names of one file (a link, or a folder reached two ways).
-bool SameFile(const QString& a, const QString& b)
-{
-    const FileState first = FileState::Of(a);
-    const FileState second = FileState::Of(b);
-    return first.Exists && second.Exists && first.Device == second.Device &&
-           first.Inode == second.Inode;
-}
-
 // A run that failed or was stopped may have left part of a file: at the output
 // path itself, or under the encoder's hidden temporary names beside it (a file, or a
 // folder of pictures) when the encoder was killed before it could remove them. Only
-// the names of that run of the encoder are touched.
-void RemoveHalfWrittenOutput(const QString& output, const FileState& before, qint64 encoderId)
+// the names of that run of the encoder are touched. The output path is this run's
+// own when the job claimed it; a file that was there before is removed only when
+// the run changed it.
+void RemoveHalfWrittenOutput(const QString& output, const FileState& before, bool claimed,
+                             qint64 encoderId)
 {
-    if (!(FileState::Of(output) == before))
+    if (claimed || !(FileState::Of(output) == before))
         QFile::remove(output);
     if (encoderId <= 0)
         return;
@@ -85,46 +81,19 @@ void RemoveHalfWrittenOutput(const QString& output, const FileState& before, qin
     }
 }
 
-QString FailureReason(int status, const QString& logFileName)
+QString FailureReason(int status, const QString& logFileName, const QStringList& sourcePaths,
+                      const QString& output)
 {
     if (status == kProcessNotStarted)
         return QString::fromLatin1(kNotStartedReason);
     if (status == kProcessCrashed)
         return QString::fromLatin1(kCrashedReason);
-    const QString reason = LastLogLine(logFileName);
-    return reason.isEmpty() ? QString::fromLatin1(kFailedReason).arg(status) : reason;
+    if (const QString reason = OutputFailureReason(output); !reason.isEmpty())
+        return reason;
+    return PlainFailureReason(LastLogLine(logFileName), status, sourcePaths, output);
 }
 
 } // namespace
-
-QString ReportHeadline(const std::vector<ConversionOutcome>& outcomes)
-{
-    const auto failed = std::count_if(outcomes.cbegin(), outcomes.cend(),
-                                      [](const ConversionOutcome& o) { return !o.Converted; });
-    if (failed == 0)
-        return QString::fromLatin1(kCompletedText);
-    return QString::fromLatin1(kCompletedWithErrorsText)
-        .arg(failed)
-        .arg(static_cast<qsizetype>(outcomes.size()));
-}
-
-QString ReportText(const std::vector<ConversionOutcome>& outcomes)
-{
-    QStringList lines{ReportHeadline(outcomes)};
-    for (const ConversionOutcome& outcome : outcomes) {
-        if (outcome.Converted && outcome.OnMemoryStick)
-            lines << StickReportLine(outcome.Output, outcome.Source);
-    }
-    for (const ConversionOutcome& outcome : outcomes) {
-        if (!outcome.Converted)
-            lines << outcome.Source + QLatin1String(": ") + outcome.Reason;
-    }
-    for (const ConversionOutcome& outcome : outcomes) {
-        for (const QString& warning : outcome.Warnings)
-            lines << outcome.Source + QLatin1String(": ") + warning;
-    }
-    return lines.join(QLatin1Char('\n'));
-}
 
 ConversionJob::ConversionJob(const TWorkThreadInfo& info)
     : m_files(info.FileList ? *info.FileList : QStringList()),
@@ -143,6 +112,7 @@ ConversionJob::ConversionJob(const TWorkThreadInfo& info)
     m_settings.VideoBitRate = info.VideoBitRate;
     m_settings.AudioBitRate = info.AudioBitRate;
     m_settings.Volume = info.Volume;
+    m_planned = info.PlannedOutputs;
 }
 
 QString ConversionJob::PrepareOutputFolder() const
@@ -167,16 +137,16 @@ void ConversionJob::Run(IConversionFrontEnd& frontEnd)
         stick = std::make_unique<StickOutput>(outputFolder);
         if (!PlanStick(*stick, frontEnd))
             return;
+    } else if (m_planned.empty()) {
+        m_planned = PlanOutputs(m_files, outputFolder);
     }
     const TSourceDurationProbe durations(m_files, m_progress);
 
-    for (m_current = 0; m_current < m_files.size() && !IsStoppedByUser(); ++m_current) {
+    for (m_current = 0; m_current < int(m_planned.size()) && !IsStoppedByUser(); ++m_current) {
         if (IsStopped())
             return;
-        const qsizetype i = m_current;
-        const QString& source = m_files[i];
-        ConversionOutcome outcome = Convert(source, outputFolder, frontEnd, stick.get(),
-                                            stick ? stick->Output(i) : QString());
+        const std::size_t i = std::size_t(m_current);
+        ConversionOutcome outcome = Convert(m_planned[i], frontEnd, stick.get());
         // A stopped run has no outcome worth telling: nobody is listening any more.
         if (IsStopped())
             return;
@@ -191,9 +161,9 @@ void ConversionJob::Run(IConversionFrontEnd& frontEnd)
         frontEnd.FileEnded(m_outcomes.back());
         // Every video after it would fail the same way: the report says which are there.
         if (stickFull) {
-            for (qsizetype skipped = i + 1; skipped < m_files.size(); ++skipped) {
+            for (std::size_t skipped = i + 1; skipped < m_planned.size(); ++skipped) {
                 ConversionOutcome notStarted;
-                notStarted.Source = m_files[skipped];
+                notStarted.Source = m_planned[skipped].Source;
                 notStarted.Reason = QString::fromLatin1(kStickFullSkippedReason);
                 Finished(int(skipped), notStarted, frontEnd);
                 m_outcomes.push_back(std::move(notStarted));
@@ -212,7 +182,9 @@ void ConversionJob::Run(IConversionFrontEnd& frontEnd)
         return;
     frontEnd.ShowInfoBox(IsStoppedByUser() ? StoppedReportText(m_outcomes, fileCount)
                                            : ReportText(m_outcomes));
-    if (IsStopped())
+    // With nothing converted there is nothing to see in the folder.
+    if (IsStopped() || std::none_of(m_outcomes.cbegin(), m_outcomes.cend(),
+                                    [](const ConversionOutcome& o) { return o.Converted; }))
         return;
     const bool open = frontEnd.AskOpenDestination(QString::fromLatin1(kOpenDestinationQuestion));
     if (open && !IsStopped())
@@ -221,9 +193,17 @@ void ConversionJob::Run(IConversionFrontEnd& frontEnd)
 
 bool ConversionJob::PlanStick(StickOutput& stick, IConversionFrontEnd& frontEnd)
 {
-    if (stick.Plan(m_files, m_settings.VideoBitRate, m_settings.AudioBitRate, m_control) &&
-        stick.MakeVideoFolder())
+    // The stick names its videos itself, each source once.
+    const QStringList sources = OutputNames(m_files, QStringLiteral("/")).Sources();
+    if (stick.Plan(sources, m_settings.VideoBitRate, m_settings.AudioBitRate, m_control) &&
+        stick.MakeVideoFolder()) {
+        m_planned.clear();
+        for (qsizetype i = 0; i < sources.size(); ++i) {
+            const QString output = stick.Output(i);
+            m_planned.push_back({sources[i], output, QFileInfo(output).fileName(), false});
+        }
         return true;
+    }
     if (IsStopped())
         return false;
     const QString refusal =
@@ -234,34 +214,49 @@ bool ConversionJob::PlanStick(StickOutput& stick, IConversionFrontEnd& frontEnd)
     return false;
 }
 
-ConversionOutcome ConversionJob::Convert(const QString& source, const QString& outputFolder,
-                                         IConversionFrontEnd& frontEnd, const StickOutput* stick,
-                                         const QString& stickOutput)
+ConversionOutcome ConversionJob::Convert(const PlannedOutput& planned,
+                                         IConversionFrontEnd& frontEnd, const StickOutput* stick)
 {
     ConversionOutcome outcome;
+    const QString& source = planned.Source;
     outcome.Source = source;
     if (const auto refused = m_settings.Refused.constFind(source);
         refused != m_settings.Refused.cend()) {
         outcome.Reason = refused.value();
         return outcome;
     }
-    if (outputFolder.isEmpty()) {
+    if (planned.Output.isEmpty()) {
         outcome.Reason = QString::fromLatin1(kNoOutputFolderReason);
         return outcome;
     }
-    outcome.Output = stick ? stickOutput : OutputFilePath(outputFolder, source);
+    // Another program may have taken the planned name since; then the next free one.
+    // A Memory Stick's names are the stick's: the PSP finds no other.
+    const OutputClaim claim =
+        stick ? OutputClaim{planned.Output, false, {}} : ClaimOutput(planned, m_planned);
     outcome.OnMemoryStick = stick != nullptr;
+    outcome.Output = claim.Output;
+    if (claim.Output.isEmpty()) {
+        outcome.Reason = claim.Reason;
+        return outcome;
+    }
+    if (QFileInfo(outcome.Output).fileName() != planned.PlainName)
+        outcome.PlainName = planned.PlainName;
     m_progress.StartFile(m_current, outcome.Output, m_clock.elapsed());
     frontEnd.ShowProgress(m_progress.Progress());
     frontEnd.ShowStatus(QString::fromLatin1(kGeneratingText).arg(outcome.Output));
     frontEnd.FileStarted(source, outcome.Output);
-    if (IsStopped())
-        return outcome;
-    if (SameFile(source, outcome.Output)) {
-        outcome.Reason = QString::fromLatin1(kReplacesSourceReason);
+    if (IsStopped()) {
+        ReleaseClaim(claim);
         return outcome;
     }
 
+    // Reading a pipe or a device may never end: such a source is refused before any run.
+    if (const QString notFile = NotRegularFileReason(source);
+        !notFile.isEmpty() && QFileInfo::exists(source)) {
+        ReleaseClaim(claim);
+        outcome.Reason = QStringLiteral("it %1, not a video file").arg(notFile);
+        return outcome;
+    }
     // A missing source keeps its name, so that the encoder's reason names it.
     const QString shortSource = ShortPathName(source);
     const QString sourceArgument = shortSource.isEmpty() ? source : shortSource;
@@ -286,12 +281,13 @@ ConversionOutcome ConversionJob::Convert(const QString& source, const QString& o
         if (outcome.Converted)
             outcome.Warnings =
                 LogLinesStartingWith(m_logFileName, QString::fromLatin1(kEncoderWarningPrefix));
-        else
+        else if (outcome.Reason = OutputFailureReason(outcome.Output); outcome.Reason.isEmpty())
             outcome.Reason = QString::fromLatin1(kNoOutputReason);
     } else if (status != kProcessStopped) {
-        outcome.Reason = stick && stick->IsFull(m_logFileName)
-                             ? QString::fromLatin1(kStickFullReason)
-                             : FailureReason(status, m_logFileName);
+        outcome.Reason =
+            stick && stick->IsFull(m_logFileName)
+                ? QString::fromLatin1(kStickFullReason)
+                : FailureReason(status, m_logFileName, {source, sourceArgument}, outcome.Output);
     }
     if (outcome.Converted && stick) {
         // Only a video whose picture is beside it and all of it on the device counts as there.
@@ -299,11 +295,14 @@ ConversionOutcome ConversionJob::Convert(const QString& source, const QString& o
         outcome.Converted = outcome.Reason.isEmpty();
         if (!outcome.Converted)
             outcome.Warnings.clear();
-        if (IsStopped())
+        if (IsStopped()) {
+            RemoveStatisticsFiles();
             return outcome;
+        }
     }
+    RemoveStatisticsFiles();
     if (!outcome.Converted)
-        RemoveHalfWrittenOutput(outcome.Output, before,
+        RemoveHalfWrittenOutput(outcome.Output, before, claim.Claimed,
                                 status == kProcessNotStarted ? 0 : m_control.LastProcessId());
     return outcome;
 }

@@ -2,6 +2,7 @@
 
 #include "ConversionJob.h"
 #include "EncoderCommands.h"
+#include "PathChecks.h"
 #include "RunProcess.h"
 #include "WorkFolder.h"
 
@@ -42,6 +43,11 @@ TThumbnail MakeThumbnail(const QString& source, RunControl& control)
     TThumbnail made;
     if (WorkFolder.isEmpty()) {
         made.Reason = QString::fromLatin1(kNotStartedReason);
+        return made;
+    }
+    // Reading a pipe or a device may never end: such a source gets no encoder run at all.
+    if (const QString notRegular = NotRegularFileReason(source); !notRegular.isEmpty()) {
+        made.Reason = QStringLiteral("it %1, not a video file").arg(notRegular);
         return made;
     }
     const QString frame = WorkFolder + QLatin1String(kThumbnailFileName);

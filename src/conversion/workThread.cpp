@@ -73,6 +73,7 @@ TVideo2H264Thread::TVideo2H264Thread(TWorkThreadInfo& info, IConversionFrontEnd&
 {
     // The job holds its own copy; the worker thread never touches the record.
     Info.FileList.reset();
+    Info.PlannedOutputs.clear();
     // The application object deletes a worker whose deferred deletion never came
     // because the event loop had already ended.
     setParent(QCoreApplication::instance());

@@ -15,13 +15,15 @@ enum class TMessageIcon
 enum class TMessageButtons
 {
     Ok,
-    YesNo
+    YesNo,
+    YesNoCancel
 };
 enum class TMessageResult
 {
     Ok,
     Yes,
-    No
+    No,
+    Cancel
 };
 
 // Everything that reaches the desktop around the program: message boxes, the

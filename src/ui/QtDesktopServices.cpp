@@ -59,6 +59,11 @@ TMessageResult TQtDesktopServices::MessageBox(QWidget* owner, const QString& cap
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::No);
+    } else if (buttons == TMessageButtons::YesNoCancel) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        // Enter keeps what is there: the answer that loses nothing.
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::Cancel);
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
@@ -68,8 +73,17 @@ TMessageResult TQtDesktopServices::MessageBox(QWidget* owner, const QString& cap
     case QMessageBox::No:
         return TMessageResult::No;
     default:
-        return buttons == TMessageButtons::YesNo ? TMessageResult::No : TMessageResult::Ok;
+        break;
     }
+    switch (buttons) {
+    case TMessageButtons::YesNo:
+        return TMessageResult::No;
+    case TMessageButtons::YesNoCancel:
+        return TMessageResult::Cancel;
+    case TMessageButtons::Ok:
+        break;
+    }
+    return TMessageResult::Ok;
 }
 
 QStringList TQtDesktopServices::OpenFileNames(QWidget* owner, const QStringList& filters,

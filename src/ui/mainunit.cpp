@@ -9,7 +9,9 @@
 #include "ErrorBox.h"
 #include "FileSystem.h"
 #include "FormLook.h"
+#include "JobStart.h"
 #include "MemoryStick.h"
+#include "PathChecks.h"
 #include "Prerequisites.h"
 #include "StickChoice.h"
 #include "VideoAdder.h"
@@ -128,7 +130,12 @@ QPoint TMainForm::PlaceOnScreen(const QRect& available, const QSize& windowSize,
 void TMainForm::FormCreate()
 {
     IsConverting = false;
-    WorkFolder = PrepareWorkFolder(GetTempFolder());
+    FCopyFolder = std::make_unique<CopyWorkFolder>(PrepareWorkFolder(GetTempFolder()));
+    WorkFolder = FCopyFolder->Path();
+    // Said once, over the window, instead of a failure for every file later.
+    if (WorkFolder.isEmpty())
+        QTimer::singleShot(0, this,
+                           [this] { ShowError(UnsafeWorkFolderMessage(GetTempFolder())); });
     FWorkThreadInfo = std::make_unique<TWorkThreadInfo>();
     FCompressPositionMessage = QEvent::registerEventType();
     ReadConfiguration();
@@ -139,8 +146,8 @@ void TMainForm::FormCreate()
 
 void TMainForm::FormDestroy()
 {
-    // An empty work folder gives a relative pattern, which deletes nothing.
-    ShellDeleteFolder(WorkFolder + QLatin1String("*.*"));
+    // Only this copy's folder goes; other copies may be converting in theirs.
+    FCopyFolder.reset();
     FWorkThreadInfo.reset();
 }
 
@@ -414,7 +421,7 @@ void TMainForm::FormKeyUp(int key, Qt::KeyboardModifiers shift)
 void TMainForm::pnl1_btnAddClick()
 {
     // Without FFmpeg no thumbnail can be made: say so before the user picks files.
-    if (!CheckMediaTools())
+    if (!CheckWorkFolder() || !CheckMediaTools())
         return;
     const QStringList names = FDesktop.OpenFileNames(this, kVideoFilters, FAddFolder);
     if (names.isEmpty())
@@ -427,11 +434,22 @@ void TMainForm::AddFiles(const QStringList& files)
 {
     if (files.isEmpty())
         return;
+    TPhotoThumbPanel& panel = *ui->PhotoThumbPanel1;
+    QStringList listed;
+    for (int i = 0; i < panel.ThumbItems().count(); ++i)
+        listed << panel.ThumbItems().Items(i).FileName();
+    // Pipes, devices and folders are never opened; a file listed already is only selected.
+    const AddedFiles added = SortOutAddedFiles(files, listed);
     // The items show at once; their pictures follow from the background.
-    FVideoAdder->Add(files);
+    FVideoAdder->Add(added.New);
+    if (added.New.isEmpty() && added.ListedIndex >= 0)
+        panel.SetSelectedIndex(added.ListedIndex);
+    if (!added.Refused.isEmpty())
+        ShowError(added.Refused.join(QLatin1Char('\n')));
+    if (panel.ThumbItems().count() == 0)
+        return;
     ui->pnl1_imgBack->hide();
     ui->pnl1_ScrollBox->show();
-    TPhotoThumbPanel& panel = *ui->PhotoThumbPanel1;
     const QRect last = panel.CellRect(panel.SelectedIndex());
     ui->pnl1_ScrollBox->ensureVisible(last.center().x() + panel.x(), last.center().y() + panel.y(),
                                       last.width() / 2 + 5, last.height() / 2 + 5);
@@ -530,6 +548,14 @@ void TMainForm::ReadConfiguration()
                                   QLatin1String("config.ini"));
 }
 
+bool TMainForm::CheckWorkFolder()
+{
+    if (!WorkFolder.isEmpty())
+        return true;
+    ShowError(UnsafeWorkFolderMessage(GetTempFolder()));
+    return false;
+}
+
 bool TMainForm::CheckMediaTools()
 {
     const QStringList missing = MissingMediaTools();
@@ -548,10 +574,12 @@ void TMainForm::pnl3_btnGoClick()
             TMessageIcon::None, TMessageButtons::Ok);
         return;
     }
-    if (!CheckMediaTools())
+    if (!CheckWorkFolder() || !CheckMediaTools())
         return;
 
     TConversionChoices choices;
+    // "~/PSP" and "PSP" are in the home folder, never in the program's current folder.
+    ui->edtOutputPath->setText(ResolveOutputFolder(ui->edtOutputPath->text(), QDir::homePath()));
     choices.OutputFolder = ui->edtOutputPath->text();
     const TThumbItems& items = ui->PhotoThumbPanel1->ThumbItems();
     for (int i = 0; i < items.count(); ++i) {
@@ -573,9 +601,11 @@ void TMainForm::pnl3_btnGoClick()
     FillWorkThreadInfo(*FWorkThreadInfo, choices);
 
     // A folder that cannot be made would only give a job that converts nothing.
-    const QString folder = choices.OutputFolder;
-    if (folder.isEmpty() || (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)))
-        throw TCommandError("Unable to create directory");
+    if (const QString problem = OutputFolderProblem(choices.OutputFolder); !problem.isEmpty())
+        throw TCommandError(problem.toStdString());
+    if (!DecideOutputs(FDesktop, this, choices.Files, ShortPathName(choices.OutputFolder),
+                       FWorkThreadInfo->PlannedOutputs))
+        return;
 
     // The worker starts at once, raises the busy flag and frees itself at the end.
     FJobProgress = TJobProgress();

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class CopyWorkFolder;
+class QTimer;
 class TDesktopServices;
 class TThumbItem;
 class TVideoAdder;
@@ -96,6 +98,8 @@ public:
 
     // Shows an error in the application's error box.
     void ShowError(const QString& message);
+    // False, after saying so, when this copy has no safe work folder.
+    bool CheckWorkFolder();
 
 signals:
     // The window has asked the window system to move it with the pointer.
@@ -149,6 +153,8 @@ private:
     // The folder last chosen with "...", ending in "/".
     QString FBrowsedFolder;
     std::unique_ptr<TWorkThreadInfo> FWorkThreadInfo;
+    // This copy's own work folder, removed when the window goes.
+    std::unique_ptr<CopyWorkFolder> FCopyFolder;
     std::unique_ptr<TKeyPreview> FKeyPreview;
     TVideoAdder* FVideoAdder = nullptr;
     // The list's height as designed, which it goes back to when emptied.

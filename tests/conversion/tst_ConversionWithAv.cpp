@@ -216,10 +216,10 @@ void TestConversionWithAv::stopEndsEncoderAndLeavesNoFile()
     RecordingFrontEnd frontEnd;
     new TVideo2H264Thread(info, frontEnd);
 
-    // Wait until the encoder writes its output.
-    QTRY_VERIFY_WITH_TIMEOUT(!QDir(m_output).entryList(QDir::Files | QDir::Hidden).isEmpty(),
+    // Wait until the encoder writes its output (the job names it before the run begins).
+    QTRY_VERIFY_WITH_TIMEOUT(!ProcessesNaming(m_output).isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(QDir(m_output).entryList(QDir::Files | QDir::Hidden).size() > 1,
                              30000);
-    QVERIFY(!ProcessesNaming(m_output).isEmpty());
     QElapsedTimer clock;
     clock.start();
     TVideo2H264Thread::StopAndWait();

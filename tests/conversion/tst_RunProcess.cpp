@@ -40,6 +40,7 @@ private slots:
     void timeLimitEndsChildAndItsHelpers();
     void runWithinTimeLimitEndsNormally();
     void runEndsWhenTheProgramIsKilled();
+    void runOverItsTimeLimitIsEnded();
 
 private:
     int runScript(const QString& script, const QStringList& extra = {})
@@ -281,6 +282,24 @@ void TestRunProcess::outputLinesArriveWhileTheChildRuns()
     // Standard error alone goes to the log, so the reason is still its last line.
     QCOMPARE(log(), QByteArray("av: first words\nav: the reason\n"));
     QCOMPARE(LastLogLine(QStringLiteral("run.log")), QStringLiteral("av: the reason"));
+}
+
+void TestRunProcess::runOverItsTimeLimitIsEnded()
+{
+    // A child that never ends, and a helper of it, as a reader of a pipe nobody writes to.
+    RunControl control;
+    control.SetTimeLimit(200);
+    const int status =
+        RunProcess(QStringLiteral("/bin/sh"),
+                   {QStringLiteral("-c"), QStringLiteral("sleep 600 & echo $! > helper; wait")},
+                   QStringLiteral("run.log"), SW_HIDE, &control);
+
+    QCOMPARE(status, kProcessTimedOut);
+    QVERIFY(!control.IsStopped());
+    const qint64 helper =
+        TestFiles::readAll(WorkFolder + QLatin1String("helper")).trimmed().toLongLong();
+    QVERIFY(helper > 0);
+    QVERIFY(!StandInEncoder::IsAlive(helper));
 }
 
 QTEST_GUILESS_MAIN(TestRunProcess)

@@ -299,8 +299,8 @@ void TestStickWithAv::fullStickStopsTheJobCleanly()
                      "box: PSP video file generation completed with errors: 2 of 3 files could not "
                      "be converted.\n"
                      "M4V00001.MP4 \u2190 First.avi\n") +
-                 endless + ": the Memory Stick is full\n" + clips[2] +
-                 ": not converted: the Memory Stick is full"});
+                 "Endless.h264: the Memory Stick is full\n"
+                 "Last.avi: not converted: the Memory Stick is full"});
     QCOMPARE(m_job->Outcomes().size(), size_t(3));
     QVERIFY(m_job->Outcomes()[0].Converted);
     // Nothing of the videos that did not fit is left, under any name.

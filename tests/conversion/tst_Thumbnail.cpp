@@ -1,4 +1,5 @@
 #include "EncoderCommands.h"
+#include "RunProcess.h"
 #include "Thumbnail.h"
 #include "WorkFolder.h"
 
@@ -9,6 +10,8 @@
 
 #include "StandInEncoder.h"
 #include "TestFiles.h"
+
+#include <sys/stat.h>
 
 using namespace TestFiles;
 
@@ -24,6 +27,8 @@ private slots:
     void noFrameGivesNullImage_data();
     void noFrameGivesNullImage();
     void missingEncoderIsWrittenAgain();
+    void pipeIsNeverRead();
+    void slowSourceIsGivenUp();
 
 private:
     QString Picture(const QString& name, Qt::GlobalColor color)
@@ -88,6 +93,26 @@ void TestThumbnail::missingEncoderIsWrittenAgain()
     QVERIFY(QFile::remove(EncoderProgram()));
     const QString source = Picture("green.jpg", Qt::green);
     QCOMPARE(MakeThumbnail(source), QImage(source));
+}
+
+void TestThumbnail::pipeIsNeverRead()
+{
+    const QString pipe = m_sources + QLatin1String("pipe.avi");
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QVERIFY(MakeThumbnail(pipe).isNull());
+    QCOMPARE(StandInEncoder::Runs().size(), 0);
+}
+
+void TestThumbnail::slowSourceIsGivenUp()
+{
+    // The stand-in never ends for this name, as FFmpeg on a source that never ends.
+    writeFile(m_sources + "hang.avi", "endless");
+    RunControl control;
+    control.SetTimeLimit(300);
+    QVERIFY(MakeThumbnail(m_sources + "hang.avi", control).Picture.isNull());
+    QCOMPARE(StandInEncoder::Runs().size(), 1);
+    for (qint64 process : StandInEncoder::ProcessIds())
+        QVERIFY2(!StandInEncoder::IsAlive(process), qPrintable(QString::number(process)));
 }
 
 QTEST_GUILESS_MAIN(TestThumbnail)

@@ -16,6 +16,8 @@
 #include "TestFiles.h"
 #include "TimeLimits.h"
 
+#include <sys/stat.h>
+
 using namespace TestFiles;
 
 // The conversion worker and its job, with the stand-in encoder as "av.exe" and
@@ -38,6 +40,12 @@ private slots:
     void warningsAreListed();
     void filesRefusedAtAddAreReportedWithoutRunning();
     void outputNeverReplacesSource();
+    void nameTakenAfterPlanningIsLeftAlone_data();
+    void nameTakenAfterPlanningIsLeftAlone();
+    void outputFolderRemovedDuringTheJob_data();
+    void outputFolderRemovedDuringTheJob();
+    void numberedNameTooLongIsShortened();
+    void pipeAmongSourcesIsNeverRead();
     void olderOutputLeftByASilentRunIsNoResult();
     void missingEncoderIsWrittenAgain();
     void encoderThatCannotStart();
@@ -230,12 +238,9 @@ void TestWorkThread::jobWithoutFiles()
 {
     RecordingFrontEnd& frontEnd = *m_frontEnd;
     RunToEnd({}, frontEnd);
-    QCOMPARE(
-        frontEnd.Calls,
-        QStringList({"status: Convering vodio to h264 stream ... ",
-                     "status: PSP video file generation completed.",
-                     "box: PSP video file generation completed.",
-                     "question: Convertion completed. Open the destination folder?", "ended"}));
+    QCOMPARE(frontEnd.Calls, QStringList({"status: Convering vodio to h264 stream ... ",
+                                          "status: PSP video file generation completed.",
+                                          "box: PSP video file generation completed.", "ended"}));
     QCOMPARE(StandInEncoder::Runs().size(), 0);
 }
 
@@ -275,8 +280,9 @@ void TestWorkThread::failuresAreReported()
         "PSP video file generation completed with errors: 3 of 4 files could not be converted.");
     QVERIFY(frontEnd.Calls.contains("status: " + headline));
     QVERIFY(frontEnd.Calls.contains(
-        "box: " + headline + "\n" + files[1] + ": the encoder crashed\n" + files[2] +
-        ": av: the source is broken\n" + files[3] + ": the encoder wrote no output"));
+        "box: " + headline +
+        "\ncrash.avi: the encoder crashed\nfail.avi: the source is broken\nsilent.avi: the "
+        "encoder wrote no output"));
     QCOMPARE(QDir(m_output).entryList(QDir::Files | QDir::Hidden), QStringList{"good.mp4"});
     QCOMPARE(StandInEncoder::Runs().size(), 4);
 }
@@ -296,7 +302,7 @@ void TestWorkThread::filesRefusedAtAddAreReportedWithoutRunning()
     QVERIFY(frontEnd.Calls.contains(
         QStringLiteral("box: PSP video file generation completed with errors: 1 of 3 files could "
                        "not be converted.\n") +
-        files[1] + ": it is not a video file"));
+        "notes.avi: it is not a video file"));
     const QList<StandInEncoder::Run> runs = StandInEncoder::Runs();
     QCOMPARE(runs.size(), 2);
     QCOMPARE(runs[0].Arguments.at(2), files[0]);
@@ -311,8 +317,8 @@ void TestWorkThread::warningsAreListed()
     RunToEnd(files, frontEnd);
 
     QVERIFY(frontEnd.Calls.contains("status: PSP video file generation completed."));
-    QVERIFY(frontEnd.Calls.contains("box: PSP video file generation completed.\n" + files[0] +
-                                    ": av: warning: damaged source"));
+    QVERIFY(frontEnd.Calls.contains(
+        "box: PSP video file generation completed.\nwarn.avi: warning: damaged source"));
     QCOMPARE(QDir(m_output).entryList(QDir::Files), QStringList({"good.mp4", "warn.mp4"}));
 }
 
@@ -331,12 +337,11 @@ void TestWorkThread::outputNeverReplacesSource()
     new TVideo2H264Thread(m_info, frontEnd);
     QTRY_VERIFY_WITH_TIMEOUT(frontEnd.HasEnded(), 30000);
 
-    QVERIFY(frontEnd.Calls.contains(
-        "box: PSP video file generation completed with errors: 1 of 1 files could not be "
-        "converted.\n" +
-        source + ": the output would replace the source file"));
+    QVERIFY(frontEnd.Calls.contains("box: PSP video file generation completed.\n"
+                                    "clip.mp4: written as clip (2).mp4 (clip.mp4 was taken)"));
     QCOMPARE(readAll(source), QByteArray("the only copy"));
-    QCOMPARE(StandInEncoder::Runs().size(), 0);
+    QCOMPARE(StandInEncoder::Runs().size(), 1);
+    QVERIFY(QFileInfo(m_output + "/clip (2).mp4").size() > 0);
 }
 
 void TestWorkThread::olderOutputLeftByASilentRunIsNoResult()
@@ -349,6 +354,98 @@ void TestWorkThread::olderOutputLeftByASilentRunIsNoResult()
         "status: PSP video file generation completed with errors: 1 of 1 files could not be "
         "converted."));
     QCOMPARE(readAll(m_output + "/silent.mp4"), QByteArray("last week's"));
+}
+
+void TestWorkThread::nameTakenAfterPlanningIsLeftAlone_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("failed run") << "fail.avi" << QStringList{"fail.mp4"};
+    QTest::newRow("converted") << "good.avi" << QStringList{"good (2).mp4", "good.mp4"};
+}
+
+void TestWorkThread::nameTakenAfterPlanningIsLeftAlone()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, left);
+    TConversionChoices choices;
+    choices.OutputFolder = m_output;
+    choices.Files = {Source(file)};
+    FillWorkThreadInfo(m_info, choices);
+    m_info.PlannedOutputs = OutputNames(choices.Files, m_output).Plan(ExistingFilePolicy::Replace);
+    // Another copy of the program writes the planned name after it was planned.
+    const QString planned = m_info.PlannedOutputs.at(0).Output;
+    writeFile(planned, "the other copy's video");
+
+    RecordingFrontEnd& frontEnd = *m_frontEnd;
+    new TVideo2H264Thread(m_info, frontEnd);
+    QTRY_VERIFY_WITH_TIMEOUT(frontEnd.HasEnded(), 30000);
+
+    QCOMPARE(readAll(planned), "the other copy's video");
+    QCOMPARE(QDir(m_output).entryList(QDir::Files | QDir::Hidden), left);
+}
+
+void TestWorkThread::outputFolderRemovedDuringTheJob_data()
+{
+    QTest::addColumn<QString>("removedBefore"); // the output whose "Generating" status removes it
+    QTest::addColumn<QString>("report");
+    QTest::newRow("before the first run")
+        << "one.mp4"
+        << "2 of 2 files could not be converted.\n"
+           "one.avi: the output folder was removed during the job\n"
+           "two.avi: the output folder was removed during the job";
+    QTest::newRow("before the second run")
+        << "two.mp4"
+        << "1 of 2 files could not be converted.\n"
+           "two.avi: the output folder was removed during the job";
+}
+
+void TestWorkThread::outputFolderRemovedDuringTheJob()
+{
+    QFETCH(QString, removedBefore);
+    QFETCH(QString, report);
+    RecordingFrontEnd& frontEnd = *m_frontEnd;
+    const QString output = m_output;
+    frontEnd.DuringStatus = [&](const QString& text) {
+        if (text.startsWith(QLatin1String("Generating ")) && text.contains(removedBefore))
+            QDir(output).removeRecursively();
+    };
+    RunToEnd({Source("one.avi"), Source("two.avi")}, frontEnd);
+
+    QVERIFY2(
+        frontEnd.Calls.contains("box: PSP video file generation completed with errors: " + report),
+        qPrintable(frontEnd.Calls.join('\n')));
+    // Nothing made it again behind the user's back.
+    QVERIFY(!QFileInfo::exists(m_output));
+}
+
+void TestWorkThread::numberedNameTooLongIsShortened()
+{
+    // The longest name the file system takes, already there in the output folder.
+    const QString base(251, QLatin1Char('b'));
+    writeFile(m_output + "/" + base + ".mp4", "older");
+    RecordingFrontEnd& frontEnd = *m_frontEnd;
+    RunToEnd({Source(base + ".avi")}, frontEnd);
+
+    const QString numbered = QString(247, QLatin1Char('b')) + " (2).mp4";
+    QVERIFY(QFileInfo(m_output + "/" + numbered).size() > 0);
+    QCOMPARE(readAll(m_output + "/" + base + ".mp4"), "older");
+    QVERIFY(frontEnd.Calls.filter("box: ").value(0).contains(": written as " + numbered + " (" +
+                                                             base + ".mp4 was taken)"));
+}
+
+void TestWorkThread::pipeAmongSourcesIsNeverRead()
+{
+    const QString pipe = m_sources + "pipe.avi";
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    RecordingFrontEnd& frontEnd = *m_frontEnd;
+    RunToEnd({pipe, Source("good.avi")}, frontEnd);
+
+    QVERIFY(frontEnd.Calls.contains("box: PSP video file generation completed with errors: 1 of 2 "
+                                    "files could not be converted.\n"
+                                    "pipe.avi: it is a named pipe, not a video file"));
+    QCOMPARE(StandInEncoder::Runs().size(), 1);
+    QCOMPARE(QDir(m_output).entryList(QDir::Files | QDir::Hidden), QStringList{"good.mp4"});
 }
 
 void TestWorkThread::missingEncoderIsWrittenAgain()
@@ -369,8 +466,7 @@ void TestWorkThread::encoderThatCannotStart()
     RunToEnd(files, frontEnd);
     QVERIFY(frontEnd.Calls.contains(
         "box: PSP video file generation completed with errors: 1 of 1 files could not be "
-        "converted.\n" +
-        files[0] + ": the encoder could not be started"));
+        "converted.\nclip.avi: the encoder could not be started"));
 }
 
 void TestWorkThread::missingOutputFolderIsMade()
@@ -399,9 +495,8 @@ void TestWorkThread::missingOutputFolderFailsEveryFile()
     QTRY_VERIFY_WITH_TIMEOUT(frontEnd.HasEnded(), 30000);
     QVERIFY(frontEnd.Calls.contains(
         "box: PSP video file generation completed with errors: 2 of 2 files could not be "
-        "converted.\n" +
-        choices.Files[0] + ": the output folder could not be created\n" + choices.Files[1] +
-        ": the output folder could not be created"));
+        "converted.\none.avi: the output folder could not be created\ntwo.avi: the output "
+        "folder could not be created"));
     QCOMPARE(StandInEncoder::Runs().size(), 0);
 }
 

@@ -5,6 +5,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "TestFiles.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+using namespace TestFiles;
+
 class TestWorkFolder : public QObject
 {
     Q_OBJECT
@@ -17,6 +25,10 @@ private slots:
     void prepareCreatesPrivateFolderWithParents();
     void prepareRefusesUnsafeFolder_data();
     void prepareRefusesUnsafeFolder();
+    void eachCopyHasItsOwnFolder();
+    void foldersOfEndedCopiesAreRemoved_data();
+    void foldersOfEndedCopiesAreRemoved();
+    void noUserFolderGivesNoCopyFolder();
 
 private:
     // A folder whose path holds blanks and a long name, as user folders often do.
@@ -125,6 +137,87 @@ void TestWorkFolder::prepareRefusesUnsafeFolder()
     QCOMPARE(PrepareWorkFolder(temp), QString());
     QVERIFY(!IsPrivateFolder(work));
     QVERIFY(!QFileInfo::exists(QStringLiteral("some/relative/folder")));
+}
+
+void TestWorkFolder::eachCopyHasItsOwnFolder()
+{
+    const QString userFolder = PrepareWorkFolder(makeFolder(QStringLiteral("two copies")));
+    QString firstPath;
+    {
+        const CopyWorkFolder first(userFolder);
+        firstPath = first.Path();
+        QVERIFY(firstPath.startsWith(userFolder));
+        QVERIFY(firstPath.endsWith(QLatin1Char('/')));
+        QVERIFY(IsPrivateFolder(firstPath));
+        writeFile(firstPath + QLatin1String("av.exe"), "encoder of the first copy");
+        {
+            // The second copy starts and ends while the first one works.
+            const CopyWorkFolder second(userFolder);
+            QVERIFY(!second.Path().isEmpty());
+            QVERIFY(second.Path() != firstPath);
+            writeFile(second.Path() + QLatin1String("nested/log"), "second");
+        }
+        QCOMPARE(readAll(firstPath + QLatin1String("av.exe")), "encoder of the first copy");
+        // The first copy's folder is no left-over while it runs.
+        RemoveFoldersOfEndedCopies(userFolder);
+        QCOMPARE(readAll(firstPath + QLatin1String("av.exe")), "encoder of the first copy");
+    }
+    // Each copy removes its own folder, and nothing else remains of either.
+    QCOMPARE(entriesBelow(userFolder), QStringList());
+}
+
+void TestWorkFolder::foldersOfEndedCopiesAreRemoved_data()
+{
+    QTest::addColumn<bool>("withLock");
+    QTest::newRow("killed copy: folder and free lock") << true;
+    QTest::newRow("folder without lock") << false;
+}
+
+void TestWorkFolder::foldersOfEndedCopiesAreRemoved()
+{
+    QFETCH(bool, withLock);
+    const QString userFolder = PrepareWorkFolder(
+        makeFolder(QStringLiteral("run ") + QLatin1String(QTest::currentDataTag())));
+    const QString stale = userFolder + QLatin1String("copy-stale");
+    writeFile(stale + QLatin1String("/av.exe"), "old encoder");
+    writeFile(stale + QLatin1String("/deep/er/frame.jpg"), "frame");
+    if (withLock)
+        writeFile(stale + QLatin1String(".lock"), "");
+    // A link in a left-over folder is removed, never followed.
+    const QString outside =
+        makeFolder(QStringLiteral("outside ") + QLatin1String(QTest::currentDataTag()));
+    writeFile(outside + QLatin1String("/keep.txt"), "keep");
+    QVERIFY(QFile::link(outside, stale + QLatin1String("/link")));
+    // A copy that runs: its lock is held.
+    writeFile(userFolder + QLatin1String("copy-live/av.exe"), "live encoder");
+    writeFile(userFolder + QLatin1String("copy-live.lock"), "");
+    const int liveLock =
+        ::open(QFile::encodeName(userFolder + QLatin1String("copy-live.lock")).constData(), O_RDWR);
+    QVERIFY(liveLock >= 0);
+    QCOMPARE(::flock(liveLock, LOCK_EX | LOCK_NB), 0);
+    // Files of older versions beside the copies' folders are no copy's.
+    writeFile(userFolder + QLatin1String("av.exe"), "shared encoder");
+
+    {
+        const CopyWorkFolder copy(userFolder);
+        QVERIFY(!copy.Path().isEmpty());
+        QVERIFY(!QFileInfo::exists(stale));
+        QVERIFY(!QFileInfo::exists(stale + QLatin1String(".lock")));
+        QCOMPARE(readAll(userFolder + QLatin1String("copy-live/av.exe")), "live encoder");
+        QCOMPARE(readAll(outside + QLatin1String("/keep.txt")), "keep");
+    }
+    ::close(liveLock);
+    QCOMPARE(readAll(userFolder + QLatin1String("av.exe")), "shared encoder");
+    // Once that copy has ended too, the next start clears its folder.
+    const CopyWorkFolder later(userFolder);
+    QVERIFY(!QFileInfo::exists(userFolder + QLatin1String("copy-live")));
+}
+
+void TestWorkFolder::noUserFolderGivesNoCopyFolder()
+{
+    QCOMPARE(CopyWorkFolder(QString()).Path(), QString());
+    QCOMPARE(CopyWorkFolder(QStringLiteral("relative/")).Path(), QString());
+    QVERIFY(!QFileInfo::exists(QStringLiteral("relative")));
 }
 
 QTEST_GUILESS_MAIN(TestWorkFolder)

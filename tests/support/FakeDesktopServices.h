@@ -30,7 +30,8 @@ public:
     // "title: text" of every notification.
     QStringList notifications;
 
-    // What the next dialogs answer; an empty queue means "cancelled" / "No".
+    // What the next dialogs answer; an empty queue means "cancelled": "No" for
+    // Yes/No, "Cancel" for Yes/No/Cancel.
     QQueue<TMessageResult> messageAnswers;
     QQueue<QStringList> fileAnswers;
     QQueue<QString> folderAnswers;
@@ -45,7 +46,15 @@ public:
             whileBoxOpen(caption);
         if (!messageAnswers.isEmpty())
             return messageAnswers.dequeue();
-        return buttons == TMessageButtons::YesNo ? TMessageResult::No : TMessageResult::Ok;
+        switch (buttons) {
+        case TMessageButtons::YesNo:
+            return TMessageResult::No;
+        case TMessageButtons::YesNoCancel:
+            return TMessageResult::Cancel;
+        case TMessageButtons::Ok:
+            break;
+        }
+        return TMessageResult::Ok;
     }
 
     QStringList OpenFileNames(QWidget*, const QStringList& filters, const QString& folder) override

@@ -30,6 +30,7 @@ public:
     // Run inside the call, as a user's action while a box is open would be.
     std::function<void()> DuringInfoBox;
     std::function<void()> DuringQuestion;
+    std::function<void(const QString& text)> DuringStatus;
 
     bool HasEnded() const { return Calls.contains(QLatin1String("ended")); }
     QStringList Statuses() const
@@ -37,7 +38,12 @@ public:
         return Calls.filter(QRegularExpression(QStringLiteral("^status: ")));
     }
 
-    void ShowStatus(const QString& text) override { Record(QLatin1String("status: ") + text); }
+    void ShowStatus(const QString& text) override
+    {
+        Record(QLatin1String("status: ") + text);
+        if (DuringStatus)
+            DuringStatus(text);
+    }
     void ShowInfoBox(const QString& text) override
     {
         Record(QLatin1String("box: ") + text);

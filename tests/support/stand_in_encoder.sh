@@ -17,6 +17,8 @@
 #   *warn*      writes the output, prints "av: warning: damaged source" and exits 0
 #   *.jpg       (a thumbnail command) copies the source as the frame "thumb1.jpg"
 #   otherwise   writes the output (the last argument) and exits 0
+# With -vstats it leaves "vstats_<process id>.log" in its working folder, as
+# FFmpeg does.
 #
 # Given -progress, a conversion reports how far it is on standard output as av does, for a
 # source of 10 s: "time=0.000 duration=10.000", then 2.5, 5 and 7.5 s, before its outcome
@@ -37,6 +39,9 @@ for argument in "$@"; do
     output=$argument
 done
 name=$(basename -- "$source")
+case " $* " in
+*" -vstats "*) echo "frame= 1" > "vstats_$$.log" ;;
+esac
 
 progress=false
 for argument in "$@"; do

@@ -1,10 +1,12 @@
 #include "EncoderCommands.h"
+#include "VideoAdder.h"
 #include "WorkFolder.h"
 #include "mainunit.h"
 #include "ui_mainunit.h"
 #include "workThread.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QImage>
@@ -25,6 +27,8 @@
 #include "TimeLimits.h"
 
 #include <memory>
+
+#include <sys/stat.h>
 
 using namespace TestFiles;
 
@@ -65,6 +69,12 @@ QRect CellRect(const TPhotoThumbPanel& panel, int index)
                  panel.CellWidth(), panel.CellHeight());
 }
 
+// What the stand-in writes as the output of `source`.
+QByteArray converted(const QString& source)
+{
+    return "converted " + QFileInfo(source).canonicalFilePath().toUtf8() + "\n";
+}
+
 } // namespace
 
 // The video list commands and the conversion job as the window drives them,
@@ -99,6 +109,18 @@ private slots:
     void desktopIsToldWhenTheWindowIsNotActive();
     void addMakesThumbnails();
     void missingFfmpegStopsAddAndGo();
+    void relativeOutputFolderIsInHome_data();
+    void relativeOutputFolderIsInHome();
+    void outputsNeverReplaceSourcesOrEachOther();
+    void sameFileListedTwiceIsConvertedOnce();
+    void secondAddOfListedFileSelectsIt();
+    void filesInTheWayAreAskedAboutOnce_data();
+    void filesInTheWayAreAskedAboutOnce();
+    void addRefusesWhatIsNotAFile();
+    void nothingConvertedAsksNothing();
+    void reportNamesEachFileOnceOnOneLine();
+    void statisticsFilesGoWhenTheRunEnds();
+    void anotherCopysWorkFolderIsLeftAlone();
 
 private:
     QString makeSource(const QString& name);
@@ -112,6 +134,7 @@ private:
     std::unique_ptr<TMainForm> m_form;
     QString m_sources;
     QString m_output;
+    QByteArray m_home; // HOME before a test changed it
 };
 
 void TestMainFormJob::init()
@@ -131,6 +154,8 @@ void TestMainFormJob::init()
 void TestMainFormJob::cleanup()
 {
     m_form.reset();
+    if (!m_home.isEmpty())
+        qputenv("HOME", m_home);
     m_desktop.reset();
     m_workFolder.reset();
     QVERIFY(!IsConverting);
@@ -272,7 +297,8 @@ void TestMainFormJob::jobWithoutFiles()
     pressGo();
     waitForJobEnd();
     QCOMPARE(StandInEncoder::Runs().size(), 0);
-    QCOMPARE(m_desktop->boxes.size(), 2);
+    // Nothing was converted, so there is no folder worth opening.
+    QCOMPARE(m_desktop->boxes.size(), 1);
     QCOMPARE(m_desktop->boxes.at(0).text, QStringLiteral("PSP video file generation completed."));
     QVERIFY(QFileInfo(m_output).isDir());
 }
@@ -295,7 +321,14 @@ void TestMainFormJob::failuresAreReported()
     for (const char* name : {"fail.avi", "crash.avi", "silent.avi"})
         QVERIFY2(report.contains(name), qPrintable(report));
     QVERIFY(!report.contains(QLatin1String("good.avi")));
-    QVERIFY(report.contains(QLatin1String("av: the source is broken")));
+    // One line per file: its name once, then the reason in plain words.
+    QVERIFY2(report.contains(QLatin1String("\nfail.avi: the source is broken")),
+             qPrintable(report));
+    QVERIFY2(report.contains(QLatin1String("\ncrash.avi: the encoder crashed")),
+             qPrintable(report));
+    QVERIFY2(report.contains(QLatin1String("\nsilent.avi: the encoder wrote no output")),
+             qPrintable(report));
+    QVERIFY2(!report.contains(m_sources), qPrintable(report));
     // Half-written outputs are gone; the good one stays.
     QCOMPARE(QDir(m_output).entryList(QDir::Files | QDir::Hidden), QStringList{"good.mp4"});
 }
@@ -303,21 +336,31 @@ void TestMainFormJob::failuresAreReported()
 void TestMainFormJob::outputFolderThatCannotBeMade_data()
 {
     QTest::addColumn<QString>("folder");
-    QTest::newRow("empty field") << QString();
-    QTest::newRow("below a file") << "<file>/out/";
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty field") << QString() << "Unable to create directory.";
+    QTest::newRow("below a file") << "<file>/out/"
+                                  << "Unable to create directory.";
+    QTest::newRow("a file") << "<file>"
+                            << "\"<file>\" is a file, not a folder.";
+    QTest::newRow("a file, typed as a folder") << "<file>/"
+                                               << "\"<file>\" is a file, not a folder.";
 }
 
 void TestMainFormJob::outputFolderThatCannotBeMade()
 {
     QFETCH(QString, folder);
+    QFETCH(QString, message);
     addToList({"clip.avi"});
-    folder.replace(QLatin1String("<file>"), makeSource(QStringLiteral("plain file")));
+    const QString file = makeSource(QStringLiteral("plain file"));
+    folder.replace(QLatin1String("<file>"), file);
+    message.replace(QLatin1String("<file>"), file);
     controls().edtOutputPath->setText(folder);
 
     pressGo();
 
     QCOMPARE(m_desktop->boxes.size(), 1);
-    QCOMPARE(m_desktop->boxes.at(0).text, QStringLiteral("Unable to create directory."));
+    QCOMPARE(m_desktop->boxes.at(0).text, message);
+    QCOMPARE(readAll(file), "source");
     QCOMPARE(m_desktop->boxes.at(0).icon, TMessageIcon::Critical);
     QVERIFY(!IsConverting);
     QVERIFY(!controls().FlatProgressBar1->isVisible());
@@ -690,6 +733,274 @@ void TestMainFormJob::missingFfmpegStopsAddAndGo()
     QCOMPARE(controls().PhotoThumbPanel1->ThumbItems().count(), 0);
     QVERIFY(!IsConverting);
     QCOMPARE(StandInEncoder::Runs().size(), 0);
+}
+
+void TestMainFormJob::relativeOutputFolderIsInHome_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("folder"); // below the home folder
+    QTest::newRow("name") << "PSP"
+                          << "PSP/";
+    QTest::newRow("below home") << "~/PSP"
+                                << "PSP/";
+    QTest::newRow("home itself") << "~"
+                                 << "";
+    QTest::newRow("dots") << "./a/../PSP/"
+                          << "PSP/";
+}
+
+void TestMainFormJob::relativeOutputFolderIsInHome()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, folder);
+    const QString home = m_workFolder->dir.path() + QLatin1String("/Home Folder/");
+    QVERIFY(QDir().mkpath(home));
+    m_home = qgetenv("HOME");
+    qputenv("HOME", home.toUtf8());
+    const QString current = QDir::currentPath();
+    addToList({"clip.avi"});
+    // The list's Add makes thumbnails; it must not move the program's folder either.
+    m_desktop->fileAnswers.enqueue({makeSource(QStringLiteral("more.avi"))});
+    QTest::mouseClick(controls().pnl1_btnAdd, Qt::LeftButton, {}, QPoint(30, 10));
+    controls().edtOutputPath->setText(typed);
+
+    pressGo();
+
+    // The field shows where the files go before they do.
+    QCOMPARE(controls().edtOutputPath->text(), home + folder);
+    waitForJobEnd();
+    QCOMPARE(QDir::currentPath(), current);
+    QCOMPARE(m_desktop->boxes.size(), 2);
+    QCOMPARE(m_desktop->boxes.at(0).text, QStringLiteral("PSP video file generation completed."));
+    // Closing the window leaves the outputs where the field said.
+    m_form.reset();
+    QVERIFY(QFileInfo(home + folder + QLatin1String("clip.mp4")).size() > 0);
+    QVERIFY(QFileInfo(home + folder + QLatin1String("more.mp4")).size() > 0);
+}
+
+void TestMainFormJob::outputsNeverReplaceSourcesOrEachOther()
+{
+    const QString holidayVideo = makeSource(QStringLiteral("holiday.avi"));
+    const QString original = m_sources + QLatin1String("holiday.mp4");
+    writeFile(original, "the 60 s original");
+    const QString first = makeSource(QStringLiteral("A/clip.avi"));
+    const QString second = makeSource(QStringLiteral("B/clip.mov"));
+    for (const QString& source : {holidayVideo, original, first, second})
+        controls().PhotoThumbPanel1->ThumbItems().add().SetFileName(source);
+    controls().edtOutputPath->setText(m_sources);
+
+    pressGo();
+    waitForJobEnd();
+
+    QCOMPARE(readAll(original), "the 60 s original");
+    const QString out = QDir(m_sources).canonicalPath() + QLatin1Char('/');
+    QCOMPARE(readAll(out + "holiday (2).mp4"), converted(holidayVideo));
+    QCOMPARE(readAll(out + "holiday (3).mp4"), converted(original));
+    QCOMPARE(readAll(out + "clip.mp4"), converted(first));
+    QCOMPARE(readAll(out + "clip (2).mp4"), converted(second));
+    QCOMPARE(StandInEncoder::Runs().size(), 4);
+    QCOMPARE(m_desktop->boxes.at(0).text,
+             QStringLiteral("PSP video file generation completed.\n"
+                            "holiday.avi: written as holiday (2).mp4 (holiday.mp4 was taken)\n"
+                            "holiday.mp4: written as holiday (3).mp4 (holiday.mp4 was taken)\n"
+                            "clip.mov: written as clip (2).mp4 (clip.mp4 was taken)"));
+}
+
+void TestMainFormJob::sameFileListedTwiceIsConvertedOnce()
+{
+    const QString clip = makeSource(QStringLiteral("clip.avi"));
+    QVERIFY(QFile::link(clip, m_sources + QLatin1String("link.avi")));
+    for (const QString& source : {clip, clip, m_sources + QLatin1String("link.avi")})
+        controls().PhotoThumbPanel1->ThumbItems().add().SetFileName(source);
+
+    pressGo();
+    waitForJobEnd();
+
+    QCOMPARE(StandInEncoder::Runs().size(), 1);
+    QCOMPARE(QDir(m_output).entryList(QDir::Files | QDir::Hidden), QStringList{"clip.mp4"});
+    QCOMPARE(m_desktop->boxes.at(0).text, QStringLiteral("PSP video file generation completed."));
+}
+
+void TestMainFormJob::secondAddOfListedFileSelectsIt()
+{
+    const QString a = makeSource(QStringLiteral("a.avi"));
+    const QString b = makeSource(QStringLiteral("b.avi"));
+    QVERIFY(QFile::link(b, m_sources + QLatin1String("b link.avi")));
+    TPhotoThumbPanel& panel = *controls().PhotoThumbPanel1;
+    m_desktop->fileAnswers.enqueue({a, b});
+    QTest::mouseClick(controls().pnl1_btnAdd, Qt::LeftButton, {}, QPoint(30, 10));
+    QCOMPARE(panel.ThumbItems().count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->VideoAdder().Pending(), 0, TimeLimits::Within(30000));
+    QCOMPARE(StandInEncoder::Runs().size(), 2);
+    panel.SetSelectedIndex(0);
+
+    m_desktop->fileAnswers.enqueue({m_sources + QLatin1String("b link.avi")});
+    QTest::mouseClick(controls().pnl1_btnAdd, Qt::LeftButton, {}, QPoint(30, 10));
+
+    QCOMPARE(panel.ThumbItems().count(), 2);
+    QCOMPARE(panel.SelectedIndex(), 1);
+    QCOMPARE(m_form->VideoAdder().Pending(), 0);
+    QCOMPARE(StandInEncoder::Runs().size(), 2);
+    QCOMPARE(m_desktop->boxes.size(), 0);
+}
+
+void TestMainFormJob::filesInTheWayAreAskedAboutOnce_data()
+{
+    QTest::addColumn<TMessageResult>("answer");
+    QTest::newRow("Yes replaces them") << TMessageResult::Yes;
+    QTest::newRow("No keeps them") << TMessageResult::No;
+    QTest::newRow("Cancel starts nothing") << TMessageResult::Cancel;
+}
+
+void TestMainFormJob::filesInTheWayAreAskedAboutOnce()
+{
+    QFETCH(TMessageResult, answer);
+    writeFile(m_output + QLatin1String("clip.mp4"), "older clip");
+    writeFile(m_output + QLatin1String("other.mp4"), "older other");
+    addToList({"clip.avi", "other.avi", "new.avi"});
+    m_desktop->messageAnswers << answer << TMessageResult::Ok << TMessageResult::No;
+    int runsWhileAsked = -1;
+    m_desktop->whileBoxOpen = [&](const QString&) {
+        if (runsWhileAsked < 0)
+            runsWhileAsked = int(StandInEncoder::Runs().size());
+    };
+
+    pressGo();
+    if (answer != TMessageResult::Cancel)
+        waitForJobEnd();
+
+    QCOMPARE(runsWhileAsked, 0);
+    const FakeDesktopServices::Box question = m_desktop->boxes.at(0);
+    QVERIFY2(question.text.startsWith(
+                 QLatin1String("2 files in the output folder already exist. Replace them?")),
+             qPrintable(question.text));
+    QVERIFY(question.text.contains(QLatin1String("\nclip.mp4")));
+    QCOMPARE(question.buttons, TMessageButtons::YesNoCancel);
+    QCOMPARE(question.icon, TMessageIcon::Question);
+    const QString out = QDir(m_output).canonicalPath() + QLatin1Char('/');
+    const QByteArray clip = converted(m_sources + QLatin1String("clip.avi"));
+    QStringList files = QDir(m_output).entryList(QDir::Files | QDir::Hidden);
+    if (answer == TMessageResult::Cancel) {
+        QCOMPARE(m_desktop->boxes.size(), 1);
+        QVERIFY(!IsConverting);
+        QCOMPARE(StandInEncoder::Runs().size(), 0);
+        QCOMPARE(files, QStringList({"clip.mp4", "other.mp4"}));
+        QCOMPARE(readAll(out + "clip.mp4"), "older clip");
+    } else if (answer == TMessageResult::Yes) {
+        QCOMPARE(files, QStringList({"clip.mp4", "new.mp4", "other.mp4"}));
+        QCOMPARE(readAll(out + "clip.mp4"), clip);
+        QCOMPARE(m_desktop->boxes.at(1).text,
+                 QStringLiteral("PSP video file generation completed."));
+    } else {
+        QCOMPARE(files, QStringList(
+                            {"clip (2).mp4", "clip.mp4", "new.mp4", "other (2).mp4", "other.mp4"}));
+        QCOMPARE(readAll(out + "clip.mp4"), "older clip");
+        QCOMPARE(readAll(out + "other.mp4"), "older other");
+        QCOMPARE(readAll(out + "clip (2).mp4"), clip);
+        QCOMPARE(m_desktop->boxes.at(1).text,
+                 QStringLiteral("PSP video file generation completed.\n"
+                                "clip.avi: written as clip (2).mp4 (clip.mp4 was taken)\n"
+                                "other.avi: written as other (2).mp4 (other.mp4 was taken)"));
+    }
+}
+
+void TestMainFormJob::addRefusesWhatIsNotAFile()
+{
+    const QString pipe = m_sources + QLatin1String("pipe.avi");
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString folder = m_sources + QLatin1String("folder.avi");
+    QVERIFY(QDir().mkpath(folder));
+    const QString device = m_sources + QLatin1String("device.avi");
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), device));
+    const QString good = makeSource(QStringLiteral("good.avi"));
+    m_desktop->fileAnswers.enqueue({pipe, good, folder, device});
+
+    // Opening the pipe would wait for ever for someone to write to it.
+    QTest::mouseClick(controls().pnl1_btnAdd, Qt::LeftButton, {}, QPoint(30, 10));
+
+    TPhotoThumbPanel& panel = *controls().PhotoThumbPanel1;
+    QCOMPARE(panel.ThumbItems().count(), 1);
+    QCOMPARE(panel.ThumbItems().Items(0).FileName(), good);
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->VideoAdder().Pending(), 0, TimeLimits::Within(30000));
+    QCOMPARE(StandInEncoder::Runs().size(), 1);
+    QCOMPARE(m_desktop->boxes.size(), 1);
+    QCOMPARE(m_desktop->boxes.at(0).icon, TMessageIcon::Critical);
+    QCOMPARE(m_desktop->boxes.at(0).text,
+             QStringLiteral("\"pipe.avi\" is a named pipe, not a video file.\n"
+                            "\"folder.avi\" is a folder, not a video file.\n"
+                            "\"device.avi\" is a device, not a video file."));
+}
+
+void TestMainFormJob::nothingConvertedAsksNothing()
+{
+    addToList({"fail.avi", "crash.avi"});
+    m_desktop->messageAnswers << TMessageResult::Ok << TMessageResult::Yes;
+    pressGo();
+    waitForJobEnd();
+    QCOMPARE(m_desktop->boxes.size(), 1);
+    QCOMPARE(m_desktop->boxes.at(0).caption, QStringLiteral("Information"));
+    QCOMPARE(m_desktop->openedFolders, QStringList());
+}
+
+void TestMainFormJob::reportNamesEachFileOnceOnOneLine()
+{
+    addToList({"two\nlines fail.avi", "warn.avi"});
+    pressGo();
+    waitForJobEnd();
+    const QString report = m_desktop->boxes.at(0).text;
+    QCOMPARE(report.split(QLatin1Char('\n')),
+             QStringList({"PSP video file generation completed with errors: 1 of 2 files could "
+                          "not be converted.",
+                          "two?lines fail.avi: the source is broken",
+                          "warn.avi: warning: damaged source"}));
+}
+
+void TestMainFormJob::statisticsFilesGoWhenTheRunEnds()
+{
+    addToList({"one.avi", "fail.avi", "hang.avi"});
+    pressGo();
+    // The third run hangs; the first two have ended by the time it begins.
+    QTRY_COMPARE(StandInEncoder::Runs().size(), 3);
+    QTRY_VERIFY(QFileInfo::exists(
+        WorkFolder + QStringLiteral("vstats_%1.log").arg(StandInEncoder::Runs().at(2).ProcessId)));
+    QCOMPARE(QDir(WorkFolder).entryList({QStringLiteral("vstats_*")}, QDir::Files).size(), 1);
+    TVideo2H264Thread::StopAndWait();
+    QCOMPARE(QDir(WorkFolder).entryList({QStringLiteral("vstats_*")}, QDir::Files), QStringList());
+}
+
+void TestMainFormJob::anotherCopysWorkFolderIsLeftAlone()
+{
+    m_form.reset();
+    const QString userFolder = PrepareWorkFolder(GetTempFolder());
+    // A copy that was killed left its folder; it holds no lock any more.
+    writeFile(userFolder + QLatin1String("copy-killed/av.exe"), "old");
+    writeFile(userFolder + QLatin1String("copy-killed.lock"), "");
+    // Another copy runs beside this one, with its own encoder and log.
+    auto other = std::make_unique<CopyWorkFolder>(userFolder);
+    writeFile(other->Path() + QLatin1String("av.exe"), "the other copy's encoder");
+    writeFile(other->Path() + QLatin1String("conversion.log"), "av: warning: damaged source");
+
+    m_form = std::make_unique<TMainForm>(*m_desktop);
+    QVERIFY(!QFileInfo::exists(userFolder + QLatin1String("copy-killed")));
+    const QString mine = WorkFolder;
+    QVERIFY(mine.startsWith(userFolder));
+    QVERIFY(mine != other->Path());
+    controls().edtOutputPath->setText(m_output);
+    addToList({"hang.avi"});
+    pressGo();
+    QTRY_COMPARE(StandInEncoder::Runs().size(), 1);
+
+    // The other copy ends while this one converts: this one's folder stays.
+    other.reset();
+    QVERIFY(QFileInfo::exists(mine + QLatin1String("av.exe")));
+    QVERIFY(QFileInfo::exists(mine + QLatin1String("stand-in.log")));
+    other = std::make_unique<CopyWorkFolder>(userFolder);
+    writeFile(other->Path() + QLatin1String("av.exe"), "the other copy's encoder");
+
+    // This one ends: only its own folder goes.
+    m_form.reset();
+    QVERIFY(!QFileInfo::exists(mine));
+    QCOMPARE(readAll(other->Path() + QLatin1String("av.exe")), "the other copy's encoder");
 }
 
 QTEST_MAIN(TestMainFormJob)

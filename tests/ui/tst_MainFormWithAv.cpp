@@ -71,7 +71,7 @@ private slots:
     void unusableFilesAreMarkedAtAdd_data();
     void unusableFilesAreMarkedAtAdd();
     void goSkipsFilesMarkedAtAddAndReportsThem();
-    void readsThatNeverEndAreCutOff();
+    void pipesAreNeverRead();
     void portraitThumbnailHasBarsLeftAndRight();
     void goConvertsEveryVideoWithTheChosenSettings();
 
@@ -224,7 +224,11 @@ void TestMainFormWithAv::soundFileGetsGreyCellWithoutError()
 
     m_desktop->fileAnswers.enqueue({m_videoClip});
     Click(controls().pnl1_btnAdd);
-    m_desktop->fileAnswers.enqueue({m_soundClip});
+    // Another sound file: the same one again would only select its item.
+    const QString secondSound = QFileInfo(m_soundClip).path() + QLatin1String("/Second ") +
+                                QFileInfo(m_soundClip).fileName();
+    QVERIFY(QFile::copy(m_soundClip, secondSound));
+    m_desktop->fileAnswers.enqueue({secondSound});
     Click(controls().pnl1_btnAdd);
     QTRY_VERIFY_WITH_TIMEOUT(AllFilled(), 30000);
     QCOMPARE(m_desktop->boxes.size(), 0);
@@ -299,7 +303,7 @@ void TestMainFormWithAv::goSkipsFilesMarkedAtAddAndReportsThem()
              QStringList{QFileInfo(m_jobClips[0]).completeBaseName() + ".mp4"});
 }
 
-void TestMainFormWithAv::readsThatNeverEndAreCutOff()
+void TestMainFormWithAv::pipesAreNeverRead()
 {
     // A named pipe nobody writes to, and one that gives the start of a film and then nothing
     // more without ever ending: the encoder would wait for each for ever.
@@ -307,31 +311,29 @@ void TestMainFormWithAv::readsThatNeverEndAreCutOff()
     const QString stalled = m_workFolder->dir.path() + "/stalled.mpg";
     for (const QString& pipe : {silent, stalled})
         QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    // The shell opens the pipe itself: opening it blocks until the encoder reads.
+    // The shell opens the pipe itself: opening it blocks until something reads.
     QProcess writer;
     writer.start(
         "sh", {"-c", "exec >\"$1\"; head -c 20000 \"$0\"; exec sleep 600", m_jobClips[0], stalled});
     QVERIFY(writer.waitForStarted());
 
-    m_form->VideoAdder().Maker().SetTimeLimit(3000);
     m_desktop->fileAnswers.enqueue({silent, stalled, m_videoClip});
     Click(controls().pnl1_btnAdd);
+    // Neither pipe is listed: no encoder is ever started on one, so none can wait on it.
+    const TThumbItems& items = controls().PhotoThumbPanel1->ThumbItems();
+    QCOMPARE(items.count(), 1);
+    QCOMPARE(items.Items(0).FileName(), m_videoClip);
+    QVERIFY(m_desktop->boxes.size() >= 1);
+    QCOMPARE(m_desktop->boxes[0].text,
+             QStringLiteral("\"nobody writes.avi\" is a named pipe, not a video file.\n"
+                            "\"stalled.mpg\" is a named pipe, not a video file."));
     QTRY_VERIFY_WITH_TIMEOUT(AllFilled(), 60000);
     writer.kill();
     writer.waitForFinished();
 
-    const TThumbItems& items = controls().PhotoThumbPanel1->ThumbItems();
-    // The encoder refuses a pipe itself; were it to read one, the time limit would end it.
-    for (int i : {0, 1}) {
-        QCOMPARE(items.Items(i).State(), TItemState::Unusable);
-        const QString reason = items.Items(i).StateReason();
-        QVERIFY2(reason == QStringLiteral("it is a pipe or a device, not a video file") ||
-                     reason == QStringLiteral("reading it did not finish within 3 s"),
-                 qPrintable(reason));
-    }
     // The file after them still gets its picture.
-    QCOMPARE(items.Items(2).State(), TItemState::None);
-    QVERIFY(!items.Items(2).Bitmap().isNull());
+    QCOMPARE(items.Items(0).State(), TItemState::None);
+    QVERIFY(!items.Items(0).Bitmap().isNull());
     // Nothing that read them is left running.
     QCOMPARE(ProcessesReading(silent), 0);
     QCOMPARE(ProcessesReading(stalled), 0);

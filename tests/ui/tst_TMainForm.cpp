@@ -35,6 +35,7 @@ private:
 
 void TestMainForm::init()
 {
+    m_desktop.boxes.clear();
     m_dir = std::make_unique<QTemporaryDir>();
     m_runtime = QDir(m_dir->path()).canonicalPath() + QLatin1String("/Run Time Folder");
     QVERIFY(QDir().mkpath(m_runtime));
@@ -53,7 +54,11 @@ void TestMainForm::startPreparesWorkFolderAndEncoder()
 
     TMainForm form(m_desktop);
 
-    QCOMPARE(WorkFolder, m_runtime + QLatin1String("/Tovenar/"));
+    // The copy's own folder inside the per-user one.
+    QVERIFY2(WorkFolder.startsWith(m_runtime + QLatin1String("/Tovenar/copy-")),
+             qPrintable(WorkFolder));
+    QVERIFY(WorkFolder.endsWith(QLatin1Char('/')));
+    QVERIFY(IsPrivateFolder(WorkFolder));
     QCOMPARE(readAll(WorkFolder + QLatin1String("av.exe")),
              readAll(QStringLiteral(":/exefile/av")));
     QVERIFY(QFileInfo(WorkFolder + QLatin1String("av.exe")).isExecutable());
@@ -69,12 +74,15 @@ void TestMainForm::startPreparesWorkFolderAndEncoder()
 
 void TestMainForm::secondStartReplacesEncoder()
 {
-    const QString encoder = m_runtime + QLatin1String("/Tovenar/av.exe");
-    writeFile(encoder, QByteArray(100000, '\0'));
-    QFile::setPermissions(encoder, QFile::ReadOwner | QFile::WriteOwner);
+    // What a copy that was killed left: its folder with a broken encoder, its lock free.
+    const QString left = m_runtime + QLatin1String("/Tovenar/copy-killed/");
+    writeFile(left + QLatin1String("av.exe"), QByteArray(100000, '\0'));
+    writeFile(m_runtime + QLatin1String("/Tovenar/copy-killed.lock"), "");
 
     TMainForm form(m_desktop);
 
+    QVERIFY(!QFileInfo::exists(left));
+    const QString encoder = WorkFolder + QLatin1String("av.exe");
     QCOMPARE(readAll(encoder), readAll(QStringLiteral(":/exefile/av")));
     QVERIFY(QFileInfo(encoder).isExecutable());
     // What was written runs as the encoder, from the work folder.
@@ -96,13 +104,13 @@ void TestMainForm::closeEmptiesWorkFolder()
         writeFile(workFolder + QLatin1String("nested/deeper/file"), "x");
     }
 
-    QVERIFY(QFileInfo(workFolder).isDir());
-    QCOMPARE(entriesBelow(workFolder), QStringList());
+    // The copy's folder goes whole, and nothing of it is left in the per-user one.
+    QVERIFY(!QFileInfo::exists(workFolder));
+    QCOMPARE(entriesBelow(m_runtime + QLatin1String("/Tovenar")), QStringList());
 
-    // The next start puts the encoder back into the same folder.
+    // The next start has a folder of its own, with the encoder.
     TMainForm again(m_desktop);
-    QCOMPARE(WorkFolder, workFolder);
-    QVERIFY(QFileInfo::exists(workFolder + QLatin1String("av.exe")));
+    QVERIFY(QFileInfo::exists(WorkFolder + QLatin1String("av.exe")));
 }
 
 void TestMainForm::unsafeWorkFolderIsNeverUsed()
@@ -119,6 +127,19 @@ void TestMainForm::unsafeWorkFolderIsNeverUsed()
     {
         TMainForm form(m_desktop);
         QCOMPARE(WorkFolder, QString());
+        // Said once, plainly, naming the folder.
+        QTRY_COMPARE(m_desktop.boxes.size(), 1);
+        const QString message = m_desktop.boxes.at(0).text;
+        QVERIFY2(message.contains(QLatin1String("not safe")), qPrintable(message));
+        QVERIFY2(message.contains(m_runtime + QLatin1String("/Tovenar/")), qPrintable(message));
+        QCOMPARE(m_desktop.boxes.at(0).icon, TMessageIcon::Critical);
+        // Add does not open the file dialog to make grey cells: it says why instead.
+        m_desktop.fileAnswers.enqueue({current + QLatin1String("/mine.txt")});
+        form.pnl1_btnAddClick();
+        QCOMPARE(m_desktop.fileDialogFilters.size(), 0);
+        QCOMPARE(m_desktop.boxes.size(), 2);
+        QCOMPARE(m_desktop.boxes.at(1).text, message);
+        m_desktop.fileAnswers.clear();
     }
 
     QDir::setCurrent(previous);
