@@ -597,7 +597,7 @@ void TestMainFormJob::cellMarksAfterJob()
     const TThumbItems& items = panel.ThumbItems();
     QCOMPARE(items.Items(0).State(), TItemState::Converted);
     QCOMPARE(items.Items(1).State(), TItemState::Failed);
-    QCOMPARE(items.Items(1).StateReason(), QStringLiteral("av: the source is broken"));
+    QCOMPARE(items.Items(1).StateReason(), QStringLiteral("the source is broken"));
     QCOMPARE(items.Items(2).State(), TItemState::ConvertedWithWarning);
     QCOMPARE(items.Items(2).StateReason(), QStringLiteral("av: warning: damaged source"));
 
@@ -641,7 +641,7 @@ void TestMainFormJob::cellMarksAfterJob()
     QTRY_VERIFY(QToolTip::isVisible());
     QVERIFY2(QToolTip::text().startsWith(QLatin1String("fail.avi\n")),
              qPrintable(QToolTip::text()));
-    QVERIFY2(QToolTip::text().endsWith(QLatin1String("Not converted: av: the source is broken")),
+    QVERIFY2(QToolTip::text().endsWith(QLatin1String("Not converted: the source is broken")),
              qPrintable(QToolTip::text()));
     QVERIFY2(QToolTip::text().contains(QLatin1String("6 bytes")), qPrintable(QToolTip::text()));
 }
@@ -660,6 +660,10 @@ void TestMainFormJob::desktopIsToldWhenTheWindowIsNotActive()
     elsewhere.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
     QVERIFY(!m_form->isActiveWindow());
+    // Another video, so that nothing is in the way of its output.
+    m_form->tabAddPhotosClick();
+    m_form->pnl1_btnDelAllClick();
+    addToList({"other.avi"});
     pressGo();
     waitForJobEnd();
     QCOMPARE(m_desktop->notifications,
