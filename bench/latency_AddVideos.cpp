@@ -4,7 +4,9 @@
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/latency_AddVideos [ROUNDS]
 // The real window with the application's own encoder and the real FFmpeg: a 0-timer beats
 // as often as the event loop lets it, and the longest time between two beats is the longest
-// the window could not answer the user. Each round opens a fresh window, adds the 50 clips
+// the window could not answer the user; the most processor time the window's thread used
+// between two beats tells how much of that is the window's own work and how much the machine
+// giving its cores to other programs. Each round opens a fresh window, adds the 50 clips
 // through the Add command (the file dialog answered by a stand-in) and waits until every
 // thumbnail is in. The clips (3 s, 640 x 480 H.264 with AAC, each different) are made once
 // in ~/.cache/tovenar-bench/add50.
@@ -25,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <malloc.h>
 #include <unistd.h>
@@ -99,9 +102,20 @@ QStringList Clips()
     return clips;
 }
 
+// Processor time of the calling thread, in nanoseconds.
+qint64 ThreadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
 struct Round
 {
     double longestGapMs = 0;
+    // The most processor time the window's thread spent between two beats: the part of a
+    // silence that is the window's own work, not the machine giving its cores to others.
+    double longestBusyMs = 0;
     double addCallMs = 0;
     double allFilledMs = 0;
     int beats = 0;
@@ -125,12 +139,17 @@ Round RunRound(const QStringList& clips)
     clock.start();
     qint64 lastBeat = clock.nsecsElapsed();
     qint64 longestGap = 0;
+    qint64 lastCpu = ThreadCpuNs();
+    qint64 longestBusy = 0;
     QTimer heartbeat;
     heartbeat.setTimerType(Qt::PreciseTimer);
     QObject::connect(&heartbeat, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
+        const qint64 cpu = ThreadCpuNs();
         longestGap = std::max(longestGap, now - lastBeat);
+        longestBusy = std::max(longestBusy, cpu - lastCpu);
         lastBeat = now;
+        lastCpu = cpu;
         ++round.beats;
     });
     heartbeat.start(0);
@@ -150,6 +169,7 @@ Round RunRound(const QStringList& clips)
     QCoreApplication::processEvents();
     heartbeat.stop();
     round.longestGapMs = longestGap / 1e6;
+    round.longestBusyMs = longestBusy / 1e6;
     round.bytesPerItem = double(ResidentBytes() - residentBefore) / kClips;
     if (form->VideoAdder().Pending() != 0 || !desktop.boxes.isEmpty()) {
         std::fprintf(stderr, "the thumbnails did not all arrive (%d pending, %d boxes)\n",
@@ -185,23 +205,27 @@ int main(int argc, char** argv)
     const QStringList clips = Clips();
 
     std::printf("load before: %s\n", qPrintable(LoadAverage()));
-    std::vector<double> gaps, calls, filled, bytes;
+    std::vector<double> gaps, busy, calls, filled, bytes;
     for (int i = 0; i < rounds; ++i) {
         const Round round = RunRound(clips);
-        std::printf("round %d: longest unanswered %.1f ms, Add command %.1f ms, all %d thumbnails "
-                    "in %.0f ms, %d beats, %.3f MB per item (load %s)\n",
-                    i + 1, round.longestGapMs, round.addCallMs, kClips, round.allFilledMs,
-                    round.beats, round.bytesPerItem / (1024.0 * 1024.0), qPrintable(LoadAverage()));
+        std::printf("round %d: longest unanswered %.1f ms (longest busy %.1f ms), Add command "
+                    "%.1f ms, all %d thumbnails in %.0f ms, %d beats, %.3f MB per item (load %s)\n",
+                    i + 1, round.longestGapMs, round.longestBusyMs, round.addCallMs, kClips,
+                    round.allFilledMs, round.beats, round.bytesPerItem / (1024.0 * 1024.0),
+                    qPrintable(LoadAverage()));
         gaps.push_back(round.longestGapMs);
+        busy.push_back(round.longestBusyMs);
         calls.push_back(round.addCallMs);
         filled.push_back(round.allFilledMs);
         bytes.push_back(round.bytesPerItem);
     }
     std::printf(
         "median of %d rounds: longest unanswered %.1f ms (worst %.1f ms; goal under 100 ms), "
-        "Add command %.1f ms, all thumbnails %.0f ms, %.3f MB per item (goal under 1 MB)\n",
-        rounds, Median(gaps), *std::max_element(gaps.begin(), gaps.end()), Median(calls),
-        Median(filled), Median(bytes) / (1024.0 * 1024.0));
+        "longest busy %.1f ms (worst %.1f ms), Add command %.1f ms, all thumbnails %.0f ms, "
+        "%.3f MB per item (goal under 1 MB)\n",
+        rounds, Median(gaps), *std::max_element(gaps.begin(), gaps.end()), Median(busy),
+        *std::max_element(busy.begin(), busy.end()), Median(calls), Median(filled),
+        Median(bytes) / (1024.0 * 1024.0));
     std::printf("load after: %s\n", qPrintable(LoadAverage()));
     return 0;
 }
