@@ -113,7 +113,6 @@ private:
     void FormCreate();
     void FormDestroy();
     void ExtractEncoder();
-    void SetDefaultOutputSize();
     void ConnectHandlers();
     void KeepScrollContentsAroundPanel();
     void ShowStatusText(const QString& text);

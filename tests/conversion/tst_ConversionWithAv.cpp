@@ -87,14 +87,14 @@ void TestConversionWithAv::init()
     m_output = root + "/PSP ünd Out";
     QVERIFY(QDir().mkpath(WorkFolder));
     QVERIFY(QDir().mkpath(m_sources));
-    QVERIFY(EnsureEncoder());
+    QVERIFY(EnsureEncoder(WorkFolder));
     IsConverting = false;
 }
 
 void TestConversionWithAv::thumbnailIsTheFrameThreeSecondsIn()
 {
     const QString clip = Clip("Mein Clip.avi", 5);
-    const QImage thumbnail = MakeThumbnail(clip);
+    const QImage thumbnail = MakeThumbnail(WorkFolder, clip);
     QVERIFY(!thumbnail.isNull());
 
     const QString third = m_dir->path() + "/at3.png";
@@ -111,10 +111,10 @@ void TestConversionWithAv::thumbnailIsTheFrameThreeSecondsIn()
 
 void TestConversionWithAv::soundFileGivesNoThumbnail()
 {
-    MakeThumbnail(Clip("before.avi", 4));
+    MakeThumbnail(WorkFolder, Clip("before.avi", 4));
     const QString sound = m_sources + "song.mp3";
     Ffmpeg({"-f", "lavfi", "-i", "sine=frequency=440:duration=4", "-c:a", "libmp3lame", sound});
-    QVERIFY(MakeThumbnail(sound).isNull());
+    QVERIFY(MakeThumbnail(WorkFolder, sound).isNull());
 }
 
 void TestConversionWithAv::jobWritesPspFile()
@@ -127,6 +127,7 @@ void TestConversionWithAv::jobWritesPspFile()
     choices.ChannelsIndex = 0;   // Mono
     TWorkThreadInfo info;
     FillWorkThreadInfo(info, choices);
+    info.WorkFolder = WorkFolder;
     ConversionJob job(info);
     RecordingFrontEnd frontEnd;
     job.Run(frontEnd);
@@ -191,6 +192,7 @@ void TestConversionWithAv::sameAsInputKeepsAnOfferedRate()
     choices.SampleRateIndex = 0; // Same as Input
     TWorkThreadInfo info;
     FillWorkThreadInfo(info, choices);
+    info.WorkFolder = WorkFolder;
     ConversionJob job(info);
     RecordingFrontEnd frontEnd;
     job.Run(frontEnd);
@@ -213,6 +215,7 @@ void TestConversionWithAv::stopEndsEncoderAndLeavesNoFile()
     choices.ResolutionIndex = 8;
     TWorkThreadInfo info;
     FillWorkThreadInfo(info, choices);
+    info.WorkFolder = WorkFolder;
     RecordingFrontEnd frontEnd;
     new TVideo2H264Thread(info, frontEnd);
 
@@ -240,6 +243,7 @@ void TestConversionWithAv::progressComesTwiceASecondAndEndsFull()
     choices.Files = {Clip("minute.avi", 60)};
     TWorkThreadInfo info;
     FillWorkThreadInfo(info, choices);
+    info.WorkFolder = WorkFolder;
     ConversionJob job(info);
     RecordingFrontEnd frontEnd;
     job.Run(frontEnd);
@@ -283,6 +287,7 @@ void TestConversionWithAv::killedEncoderLeavesNoFileAndNothingRunning()
     choices.ResolutionIndex = 8;
     TWorkThreadInfo info;
     FillWorkThreadInfo(info, choices);
+    info.WorkFolder = WorkFolder;
     RecordingFrontEnd frontEnd;
     new TVideo2H264Thread(info, frontEnd);
 

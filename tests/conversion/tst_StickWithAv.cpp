@@ -104,6 +104,7 @@ private:
         choices.AudioBitRateIndex = audioBitRateIndex;
         TWorkThreadInfo info;
         FillWorkThreadInfo(info, choices);
+        info.WorkFolder = WorkFolder;
         m_job = std::make_unique<ConversionJob>(info);
         m_job->Run(frontEnd);
     }
@@ -137,7 +138,7 @@ void TestStickWithAv::init()
     m_sources = root + "/Videos/";
     QVERIFY(QDir().mkpath(WorkFolder));
     QVERIFY(QDir().mkpath(m_sources));
-    QVERIFY(EnsureEncoder());
+    QVERIFY(EnsureEncoder(WorkFolder));
     IsConverting = false;
 }
 
