@@ -203,7 +203,7 @@ public:
         if (!asksForPart(m_request))
             m_inHeaders = lengthsInHeaders(m_input);
         if (convertInParts(m_request, m_ffmpeg, m_input,
-                           {m_output.temporaryPath(), m_output.descriptor()})) {
+                           {m_output.temporaryPath(), m_output.descriptor()}, m_progress.get())) {
             if (sourceChanged())
                 return reportChangedSource();
             return finishMovie({});
@@ -360,7 +360,8 @@ private:
                           ": the file holds no video stream");
         if (streams.sound)
             return reportFailure(made);
-        std::cerr << "av: the source has no sound; a silent track takes its place" << std::endl;
+        std::cerr << AvMessages::kPrefix
+                  << "the source has no sound; a silent track takes its place" << std::endl;
         m_sound = Sound::Silence;
         made = runFfmpeg(movieArguments(m_request, m_input, m_output.temporaryPath(), m_sound));
         return made.status == 0 ? 0 : reportFailure(made);
@@ -425,7 +426,8 @@ private:
         for (const std::string& line : run.errorLines)
             std::cerr << withUserPaths(line, m_names) << '\n';
         if (run.omittedErrorLines > 0)
-            std::cerr << "av: " << run.omittedErrorLines << " more lines from FFmpeg left out\n";
+            std::cerr << AvMessages::kPrefix << run.omittedErrorLines
+                      << " more lines from FFmpeg left out\n";
         std::cerr.flush();
     }
 
