@@ -55,24 +55,25 @@ QStringList FilesToConvert(const QStringList& inputs)
 class TEncoderWorkFolder
 {
 public:
-    TEncoderWorkFolder()
+    TEncoderWorkFolder() : m_path(PrepareWorkFolder(GetTempFolder()))
     {
-        WorkFolder = PrepareWorkFolder(GetTempFolder());
-        m_ready = !WorkFolder.isEmpty() && EnsureEncoder();
+        m_ready = !m_path.isEmpty() && EnsureEncoder(m_path);
     }
     ~TEncoderWorkFolder()
     {
-        if (!WorkFolder.isEmpty())
+        if (!m_path.isEmpty())
             QFile::remove(
-                WorkFolder +
+                m_path +
                 QStringLiteral("conversion-%1.log").arg(QCoreApplication::applicationPid()));
     }
     TEncoderWorkFolder(const TEncoderWorkFolder&) = delete;
     TEncoderWorkFolder& operator=(const TEncoderWorkFolder&) = delete;
 
     bool IsReady() const { return m_ready; }
+    const QString& Path() const { return m_path; }
 
 private:
+    QString m_path;
     bool m_ready = false;
 };
 
@@ -102,6 +103,7 @@ int RunConvertCommand(const TCommandLine& command)
     choices.Files = files;
     TWorkThreadInfo info;
     FillWorkThreadInfo(info, choices);
+    info.WorkFolder = workFolder.Path();
     ConversionJob job(info);
 
     // A terminal that cannot clear a line gets the plain lines.

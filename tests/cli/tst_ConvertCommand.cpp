@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "MediaTools.h"
+#include "Processes.h"
 
 #include <memory>
 
@@ -72,11 +73,7 @@ private:
     QString Clip(const QString& path, int seconds, const QString& size = "320x240",
                  int rate = 25) const
     {
-        const QString duration = QString::number(seconds);
-        Ffmpeg({"-f", "lavfi", "-i",
-                QString("testsrc2=size=%1:rate=%2:duration=%3").arg(size).arg(rate).arg(duration),
-                "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=22050:duration=" + duration,
-                "-c:v", "mpeg4", "-q:v", "5", "-c:a", "libmp3lame", path});
+        MediaTools::MakeClip(path, seconds, {.size = size, .rate = rate, .sampleRate = 22050});
         return path;
     }
 
@@ -90,20 +87,6 @@ private:
             files << QDir(folder).relativeFilePath(it.next());
         files.sort();
         return files;
-    }
-
-    // Processes whose command line names `text`.
-    static QStringList ProcessesNaming(const QString& text)
-    {
-        QStringList found;
-        const QByteArray wanted = text.toUtf8();
-        for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
-            QFile commandLine("/proc/" + entry + "/cmdline");
-            if (entry.toLongLong() > 0 && commandLine.open(QIODevice::ReadOnly) &&
-                commandLine.readAll().contains(wanted))
-                found << entry;
-        }
-        return found;
     }
 
     static void VerifyPspFile(const QString& path)
@@ -172,7 +155,7 @@ void TestConvertCommand::twoGoodFilesAndOneBad()
              qPrintable(lines[4]));
     QVERIFY(!result.Errors.contains("notes.txt"));
     QVERIFY(result.Output.isEmpty());
-    QVERIFY(ProcessesNaming(m_sources).isEmpty());
+    QVERIFY(Processes::Naming(m_sources).isEmpty());
 }
 
 void TestConvertCommand::optionsReachTheEncoder()
@@ -258,14 +241,14 @@ void TestConvertCommand::signalStopsTheEncoder()
     Start(process, {"--convert", "--output", m_output, first, second});
     QVERIFY(process.waitForStarted());
     // The encoder runs once the job has begun on the first file.
-    QTRY_VERIFY_WITH_TIMEOUT(!ProcessesNaming(first).isEmpty() && QFileInfo::exists(m_output),
+    QTRY_VERIFY_WITH_TIMEOUT(!Processes::Naming(first).isEmpty() && QFileInfo::exists(m_output),
                              60000);
     QCOMPARE(::kill(pid_t(process.processId()), signalNumber), 0);
     QVERIFY(process.waitForFinished(60000));
 
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), status);
-    QCOMPARE(ProcessesNaming(m_sources), QStringList());
+    QCOMPARE(Processes::Naming(m_sources), QStringList());
     QCOMPARE(FilesUnder(m_output), QStringList());
     const QString errors = QString::fromUtf8(process.readAllStandardError());
     QVERIFY2(errors.contains("[1/2] long one.avi: stopped"), qPrintable(errors));

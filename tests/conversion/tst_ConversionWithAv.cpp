@@ -19,6 +19,7 @@
 #include <csignal>
 
 #include "MediaTools.h"
+#include "Processes.h"
 
 #include "RecordingFrontEnd.h"
 
@@ -48,24 +49,8 @@ private:
     QString Clip(const QString& name, int seconds)
     {
         const QString path = m_sources + name;
-        const QString duration = QString::number(seconds);
-        Ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=" + duration, "-f",
-                "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=" + duration, "-c:v",
-                "mpeg4", "-q:v", "5", "-c:a", "libmp3lame", path});
+        MediaTools::MakeClip(path, seconds);
         return path;
-    }
-    // Processes whose command line names `text`.
-    static QStringList ProcessesNaming(const QString& text)
-    {
-        QStringList found;
-        const QByteArray wanted = text.toUtf8();
-        for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
-            QFile commandLine("/proc/" + entry + "/cmdline");
-            if (entry.toLongLong() > 0 && commandLine.open(QIODevice::ReadOnly) &&
-                commandLine.readAll().contains(wanted))
-                found << entry;
-        }
-        return found;
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -87,14 +72,14 @@ void TestConversionWithAv::init()
     m_output = root + "/PSP ünd Out";
     QVERIFY(QDir().mkpath(WorkFolder));
     QVERIFY(QDir().mkpath(m_sources));
-    QVERIFY(EnsureEncoder());
+    QVERIFY(EnsureEncoder(WorkFolder));
     IsConverting = false;
 }
 
 void TestConversionWithAv::thumbnailIsTheFrameThreeSecondsIn()
 {
     const QString clip = Clip("Mein Clip.avi", 5);
-    const QImage thumbnail = MakeThumbnail(clip);
+    const QImage thumbnail = MakeThumbnail(WorkFolder, clip);
     QVERIFY(!thumbnail.isNull());
 
     const QString third = m_dir->path() + "/at3.png";
@@ -111,10 +96,10 @@ void TestConversionWithAv::thumbnailIsTheFrameThreeSecondsIn()
 
 void TestConversionWithAv::soundFileGivesNoThumbnail()
 {
-    MakeThumbnail(Clip("before.avi", 4));
+    MakeThumbnail(WorkFolder, Clip("before.avi", 4));
     const QString sound = m_sources + "song.mp3";
     Ffmpeg({"-f", "lavfi", "-i", "sine=frequency=440:duration=4", "-c:a", "libmp3lame", sound});
-    QVERIFY(MakeThumbnail(sound).isNull());
+    QVERIFY(MakeThumbnail(WorkFolder, sound).isNull());
 }
 
 void TestConversionWithAv::jobWritesPspFile()
@@ -127,6 +112,7 @@ void TestConversionWithAv::jobWritesPspFile()
     choices.ChannelsIndex = 0;   // Mono
     TWorkThreadInfo info;
     FillWorkThreadInfo(info, choices);
+    info.WorkFolder = WorkFolder;
     ConversionJob job(info);
     RecordingFrontEnd frontEnd;
     job.Run(frontEnd);
@@ -191,6 +177,7 @@ void TestConversionWithAv::sameAsInputKeepsAnOfferedRate()
     choices.SampleRateIndex = 0; // Same as Input
     TWorkThreadInfo info;
     FillWorkThreadInfo(info, choices);
+    info.WorkFolder = WorkFolder;
     ConversionJob job(info);
     RecordingFrontEnd frontEnd;
     job.Run(frontEnd);
@@ -213,11 +200,12 @@ void TestConversionWithAv::stopEndsEncoderAndLeavesNoFile()
     choices.ResolutionIndex = 8;
     TWorkThreadInfo info;
     FillWorkThreadInfo(info, choices);
+    info.WorkFolder = WorkFolder;
     RecordingFrontEnd frontEnd;
     new TVideo2H264Thread(info, frontEnd);
 
     // Wait until the encoder writes its output (the job names it before the run begins).
-    QTRY_VERIFY_WITH_TIMEOUT(!ProcessesNaming(m_output).isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!Processes::Naming(m_output).isEmpty(), 30000);
     QTRY_VERIFY_WITH_TIMEOUT(QDir(m_output).entryList(QDir::Files | QDir::Hidden).size() > 1,
                              30000);
     QElapsedTimer clock;
@@ -226,7 +214,7 @@ void TestConversionWithAv::stopEndsEncoderAndLeavesNoFile()
     QVERIFY2(clock.elapsed() < kStopGraceMilliseconds + 5000,
              qPrintable(QString::number(clock.elapsed())));
 
-    QCOMPARE(ProcessesNaming(m_output), QStringList());
+    QCOMPARE(Processes::Naming(m_output), QStringList());
     QCOMPARE(QDir(m_output).entryList(QDir::Files | QDir::Hidden), QStringList());
     QCOMPARE(frontEnd.Calls.last(), "ended");
     QCOMPARE(frontEnd.Calls.filter("box: "), QStringList());
@@ -240,6 +228,7 @@ void TestConversionWithAv::progressComesTwiceASecondAndEndsFull()
     choices.Files = {Clip("minute.avi", 60)};
     TWorkThreadInfo info;
     FillWorkThreadInfo(info, choices);
+    info.WorkFolder = WorkFolder;
     ConversionJob job(info);
     RecordingFrontEnd frontEnd;
     job.Run(frontEnd);
@@ -283,33 +272,37 @@ void TestConversionWithAv::killedEncoderLeavesNoFileAndNothingRunning()
     choices.ResolutionIndex = 8;
     TWorkThreadInfo info;
     FillWorkThreadInfo(info, choices);
+    info.WorkFolder = WorkFolder;
     RecordingFrontEnd frontEnd;
     new TVideo2H264Thread(info, frontEnd);
 
     // Once FFmpeg writes, the encoder is killed outright: it cannot clean up itself.
     QTRY_VERIFY_WITH_TIMEOUT(!QDir(m_output).entryList(QDir::Files | QDir::Hidden).isEmpty(),
                              30000);
-    QStringList encoders;
-    for (const QString& pid : ProcessesNaming(m_output)) {
-        QFile name("/proc/" + pid + "/comm");
-        if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == kEncoderFileName)
-            encoders << pid;
-    }
-    QCOMPARE(encoders.size(), 1);
+    // The processes of that name whose command line mentions `text`. For a moment after
+    // the encoder forks, its child still carries the encoder's name and command line:
+    // wait until that child has become FFmpeg.
+    const auto running = [](const QString& text, const QByteArray& program) {
+        QStringList found;
+        for (const QString& pid : Processes::Naming(text)) {
+            QFile name("/proc/" + pid + "/comm");
+            if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == program)
+                found << pid;
+        }
+        return found;
+    };
     // The job may be looking at the source's length with ffprobe at the same time.
-    QStringList ffmpeg;
-    for (const QString& pid : ProcessesNaming(m_sources)) {
-        QFile name("/proc/" + pid + "/comm");
-        if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "ffmpeg")
-            ffmpeg << pid;
-    }
-    QCOMPARE(ffmpeg.size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(running(m_output, kEncoderFileName).size() == 1 &&
+                                 running(m_sources, "ffmpeg").size() == 1,
+                             10000);
+    const QStringList encoders = running(m_output, kEncoderFileName);
+    QCOMPARE(encoders.size(), 1);
     QCOMPARE(::kill(encoders[0].toInt(), SIGKILL), 0);
     QTRY_VERIFY_WITH_TIMEOUT(frontEnd.HasEnded(), 30000);
     TVideo2H264Thread::StopAndWait();
 
     // Neither FFmpeg nor a hidden file of that run is left.
-    QTRY_COMPARE_WITH_TIMEOUT(ProcessesNaming(m_sources), QStringList(), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(Processes::Naming(m_sources), QStringList(), 2000);
     QCOMPARE(QDir(m_output).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList());
 }

@@ -1,4 +1,7 @@
+#include "AvRuns.h"
 #include "MediaTools.h"
+#include "Processes.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,36 +23,17 @@
 // conversion of the same source: same pictures and length, sound in step, the PSP's
 // boxes, a keyframe as often as asked, the same quality, and a second parser
 // (GStreamer) that plays it to the end.
+using AvRuns::Finished;
+
 namespace {
 
 const QString avProgram = QStringLiteral(AV_PROGRAM);
-constexpr int runTimeoutMs = 120'000;
-
-struct Finished
-{
-    int status = -1;
-    QString lastErrorLine;
-    QByteArray errors;
-};
 
 struct Request
 {
     QString rate = "15.00";
     int keyframeInterval = 300;
 };
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write(bytes);
-}
 
 // The application's conversion command line.
 QStringList conversionArguments(const QString& source, const Request& request,
@@ -110,28 +94,6 @@ QByteArray titleBox(const QByteArray& file)
     return file.mid(at - 4, qFromBigEndian<quint32>(file.constData() + at - 4));
 }
 
-// The process ids of the children of a process, with their program names.
-QList<QPair<qint64, QString>> childrenOf(qint64 parent)
-{
-    QList<QPair<qint64, QString>> children;
-    const QStringList entries = QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries) {
-        bool isNumber = false;
-        const qint64 pid = entry.toLongLong(&isNumber);
-        if (!isNumber)
-            continue;
-        const QString stat = QString::fromUtf8(fileBytes("/proc/" + entry + "/stat"));
-        const qsizetype open = stat.indexOf('(');
-        const qsizetype close = stat.lastIndexOf(')');
-        if (open < 0 || close < open)
-            continue;
-        const QStringList rest = stat.mid(close + 2).split(' ');
-        if (rest.size() > 1 && rest[1].toLongLong() == parent)
-            children.append({pid, stat.mid(open + 1, close - open - 1)});
-    }
-    return children;
-}
-
 // A picture that flashes white and a click on the sound at the same moments.
 QString flashes(const QList<double>& moments, int rate, int seconds)
 {
@@ -175,13 +137,7 @@ private:
 
     QString source(const QString& name) const { return m_root.filePath("sources/" + name); }
 
-    QString newFolder(const QString& name) const
-    {
-        const QString path = m_root.filePath(name);
-        QDir(path).removeRecursively();
-        QDir().mkpath(path);
-        return path;
-    }
+    QString newFolder(const QString& name) const { return AvRuns::NewFolder(m_root, name); }
 
     static QStringList allEntries(const QString& folder)
     {
@@ -228,27 +184,14 @@ private:
     Finished run(const QString& program, const QStringList& arguments, const QString& folder,
                  const QProcessEnvironment& environment) const
     {
-        QProcess process;
-        process.setWorkingDirectory(folder);
-        process.setProcessEnvironment(environment);
-        process.setStandardInputFile(QProcess::nullDevice());
-        if (m_heldToOneCore) {
-            process.setChildProcessModifier([] {
-                cpu_set_t cores;
-                CPU_ZERO(&cores);
-                CPU_SET(sched_getcpu() < 0 ? 0 : sched_getcpu(), &cores);
-                sched_setaffinity(0, sizeof cores, &cores);
-            });
-        }
-        process.start(program, arguments);
-        Finished finished;
-        if (!process.waitForFinished(runTimeoutMs) || process.exitStatus() != QProcess::NormalExit)
-            return finished;
-        finished.status = process.exitCode();
-        finished.errors = process.readAllStandardError();
-        const QList<QByteArray> lines = finished.errors.trimmed().split('\n');
-        finished.lastErrorLine = QString::fromUtf8(lines.last());
-        return finished;
+        if (!m_heldToOneCore)
+            return AvRuns::Run(program, arguments, folder, environment);
+        return AvRuns::Run(program, arguments, folder, environment, [] {
+            cpu_set_t cores;
+            CPU_ZERO(&cores);
+            CPU_SET(sched_getcpu() < 0 ? 0 : sched_getcpu(), &cores);
+            sched_setaffinity(0, sizeof cores, &cores);
+        });
     }
 
     // Converts into a fresh folder of that name; the test fails when av does.
@@ -273,7 +216,7 @@ private:
         QProcess process;
         process.start("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
                                   "packet=flags", "-of", "csv=p=0", path});
-        process.waitForFinished(runTimeoutMs);
+        process.waitForFinished(AvRuns::kRunTimeoutMs);
         QList<bool> flags;
         for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
             if (!line.isEmpty())
@@ -288,7 +231,7 @@ private:
         process.start("ffprobe",
                       {"-v", "error", "-select_streams", "v:0", "-count_frames", "-show_entries",
                        "stream=nb_read_frames", "-of", "csv=p=0", path});
-        process.waitForFinished(runTimeoutMs);
+        process.waitForFinished(AvRuns::kRunTimeoutMs);
         return process.readAllStandardOutput().trimmed().toInt();
     }
 
@@ -300,7 +243,7 @@ private:
                       {"-hide_banner", "-nostdin", "-i", output, "-i", sourcePath, "-lavfi",
                        "[1:v]fps=" + rate + ",scale=320x240[reference];[0:v][reference]ssim", "-f",
                        "null", "-"});
-        process.waitForFinished(runTimeoutMs);
+        process.waitForFinished(AvRuns::kRunTimeoutMs);
         const auto match = QRegularExpression(R"(All:([0-9.]+))")
                                .match(QString::fromUtf8(process.readAllStandardError()));
         return match.hasMatch() ? match.captured(1).toDouble() : NAN;
@@ -315,7 +258,7 @@ private:
                        "0:v:0", "-vf",
                        "signalstats,metadata=mode=print:key=lavfi.signalstats.YAVG:file=-", "-f",
                        "null", "-"});
-        process.waitForFinished(runTimeoutMs);
+        process.waitForFinished(AvRuns::kRunTimeoutMs);
         const QString listing = QString::fromUtf8(process.readAllStandardOutput());
         const QRegularExpression frame(R"(pts_time:([0-9.]+)\s+lavfi.signalstats.YAVG=([0-9.]+))");
         QList<double> moments;
@@ -337,7 +280,7 @@ private:
         process.start("ffmpeg",
                       {"-hide_banner", "-nostdin", "-nostats", "-i", path, "-map", "0:a:0", "-af",
                        "silencedetect=n=-20dB:d=0.02", "-f", "null", "-"});
-        process.waitForFinished(runTimeoutMs);
+        process.waitForFinished(AvRuns::kRunTimeoutMs);
         QList<double> moments;
         const QRegularExpression end(R"(silence_end: ([0-9.]+))");
         for (auto match = end.globalMatch(QString::fromUtf8(process.readAllStandardError()));
@@ -389,7 +332,7 @@ private:
                                          "filesink",
                                          "location=" + folder + "/sound"});
         Played played;
-        if (!process.waitForFinished(runTimeoutMs))
+        if (!process.waitForFinished(AvRuns::kRunTimeoutMs))
             return played;
         played.messages = process.readAllStandardOutput() + process.readAllStandardError();
         played.toTheEnd = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 &&
@@ -453,8 +396,8 @@ private slots:
             lavfi + QStringList{"testsrc2=size=320x240:rate=25:duration=12"} + lavfi +
             QStringList{tone(12), "-c:v", "libx264", "-preset", "veryfast", "-g", "25", "-c:a",
                         "aac", "-movflags", "+faststart", source("whole.mp4")});
-        const QByteArray whole = fileBytes(source("whole.mp4"));
-        writeFile(source("cut.mp4"), whole.left(whole.size() * 2 / 3));
+        const QByteArray whole = TestFiles::readAll(source("whole.mp4"));
+        TestFiles::writeFile(source("cut.mp4"), whole.left(whole.size() * 2 / 3));
     }
 
     void convertsAsOneRunWould_data()
@@ -517,8 +460,8 @@ private slots:
         }
         QCOMPARE(MediaTools::Probe(split)["format"].toObject()["tags"].toObject(),
                  MediaTools::Probe(one)["format"].toObject()["tags"].toObject());
-        const QByteArray oneBytes = fileBytes(one);
-        const QByteArray splitBytes = fileBytes(split);
+        const QByteArray oneBytes = TestFiles::readAll(one);
+        const QByteArray splitBytes = TestFiles::readAll(split);
         QVERIFY(!profileBox(oneBytes).isEmpty());
         QCOMPARE(profileBox(splitBytes).toHex(), profileBox(oneBytes).toHex());
         QVERIFY(!titleBox(oneBytes).isEmpty());
@@ -579,7 +522,7 @@ private slots:
         // Under twenty seconds: the split is not worth its cost.
         const QString one = convert("sd.mp4", Request(), "one", inOneRun());
         const QString chosen = convert("sd.mp4", Request(), "chosen", environment({}));
-        QCOMPARE(fileBytes(chosen), fileBytes(one));
+        QCOMPARE(TestFiles::readAll(chosen), TestFiles::readAll(one));
     }
 
     void oneCoreConvertsInOneRun()
@@ -594,7 +537,8 @@ private slots:
         QVERIFY2(finished.status == 0, finished.errors.constData());
         QVERIFY2(finished.errors.contains("av: split: not a case for parts"),
                  finished.errors.constData());
-        QCOMPARE(fileBytes(held), fileBytes(convert("sd.mp4", Request(), "one run", inOneRun())));
+        QCOMPARE(TestFiles::readAll(held),
+                 TestFiles::readAll(convert("sd.mp4", Request(), "one run", inOneRun())));
     }
 
     void failureGivesTheOneRunResult_data()
@@ -618,11 +562,12 @@ private slots:
         // A stand-in ffmpeg that fails the runs whose arguments hold the text given, and
         // otherwise runs the real one.
         const QString standIn = newFolder("stand-in");
-        writeFile(standIn + "/ffmpeg",
-                  QString("#!/bin/sh\ncase \"$*\" in *\"$FAIL_ON\"*) [ -n \"$FAIL_ON\" ] && "
-                          "{ echo 'stand-in failure' >&2; exit 1; } ;; esac\nexec '%1' \"$@\"\n")
-                      .arg(QStandardPaths::findExecutable("ffmpeg"))
-                      .toUtf8());
+        TestFiles::writeFile(
+            standIn + "/ffmpeg",
+            QString("#!/bin/sh\ncase \"$*\" in *\"$FAIL_ON\"*) [ -n \"$FAIL_ON\" ] && "
+                    "{ echo 'stand-in failure' >&2; exit 1; } ;; esac\nexec '%1' \"$@\"\n")
+                .arg(QStandardPaths::findExecutable("ffmpeg"))
+                .toUtf8());
         QFile(standIn + "/ffmpeg").setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         QProcessEnvironment failing = inParts(2);
         failing.insert("PATH", standIn + ":" + failing.value("PATH"));
@@ -641,7 +586,7 @@ private slots:
             return text.trimmed().split('\n').last();
         };
         QCOMPARE(lastLine(split.errors.mid(split.errors.indexOf('\n') + 1)), lastLine(one.errors));
-        QCOMPARE(fileBytes(splitOutput), fileBytes(oneOutput));
+        QCOMPARE(TestFiles::readAll(splitOutput), TestFiles::readAll(oneOutput));
         const QStringList left = allEntries(QFileInfo(splitOutput).path());
         QCOMPARE(left.filter(QRegularExpression("^out\\.mp4$|^vstats_\\d+\\.log$")), left);
     }
@@ -670,7 +615,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
                 running.clear();
-                for (const auto& [pid, name] : childrenOf(process.processId())) {
+                for (const auto& [pid, name] : Processes::ChildrenOf(process.processId())) {
                     if (name == "ffmpeg")
                         running.append(pid);
                 }
