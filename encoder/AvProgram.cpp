@@ -201,7 +201,7 @@ public:
         if (!asksForPart(m_request))
             m_inHeaders = lengthsInHeaders(m_input);
         if (convertInParts(m_request, m_ffmpeg, m_input,
-                           {m_output.temporaryPath(), m_output.descriptor()})) {
+                           {m_output.temporaryPath(), m_output.descriptor()}, m_progress.get())) {
             if (sourceChanged())
                 return reportChangedSource();
             return finishMovie({});

@@ -6,13 +6,16 @@
 #include "Mp4TrackLengths.h"
 #include "PartArguments.h"
 #include "PictureIndex.h"
+#include "ProgressReport.h"
 #include "PspProfileBox.h"
 #include "SegmentPlan.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <memory>
 #include <sched.h>
@@ -51,8 +54,8 @@ int partCount()
         return std::clamp(static_cast<int>(*parts), 0, 64);
     cpu_set_t cores;
     CPU_ZERO(&cores);
-    const int usable = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 2;
-    return std::max(2, usable);
+    // One usable core gains nothing from parts that would only take turns on it.
+    return sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 2;
 }
 
 bool isRegularFile(const std::string& path)
@@ -99,6 +102,81 @@ private:
     std::vector<std::string> m_names;
 };
 
+// How far the parts are together, for a caller that asked for progress: each part's FFmpeg
+// writes its report to a file in the part folder, read whenever av looks in on the children
+// (a pipe per part would fill, and hold its FFmpeg up, while av waits for another part). A
+// part has converted what it has past its warm-up pictures, up to the pictures it keeps.
+class PartsProgress
+{
+public:
+    explicit PartsProgress(ProgressReport* report) : m_report(report) {}
+
+    // The options that make a part's FFmpeg report to `file`, or none.
+    std::vector<std::string> addPart(const std::string& file, double warmUp, double kept)
+    {
+        if (!m_report)
+            return {};
+        m_parts.push_back({file, -1, {}, warmUp, kept});
+        return {"-progress", "file:" + file, "-stats_period", "0.25"};
+    }
+
+    void lookIn()
+    {
+        if (!m_report)
+            return;
+        bool ended = false;
+        std::array<char, 4096> buffer;
+        for (Part& part : m_parts) {
+            if (part.descriptor < 0)
+                part.descriptor = open(part.file.c_str(), O_RDONLY | O_CLOEXEC);
+            ssize_t count = 0;
+            while (part.descriptor >= 0 &&
+                   (count = read(part.descriptor, buffer.data(), buffer.size())) > 0)
+                ended = part.reader.add({buffer.data(), static_cast<std::size_t>(count)}) || ended;
+        }
+        if (ended)
+            m_report->report(converted());
+    }
+
+    // The parts are joined: the whole source is converted.
+    void finish()
+    {
+        if (m_report)
+            m_report->report(m_report->duration().value_or(converted()));
+    }
+
+    ~PartsProgress()
+    {
+        for (const Part& part : m_parts) {
+            if (part.descriptor >= 0)
+                close(part.descriptor);
+        }
+    }
+    PartsProgress(const PartsProgress&) = delete;
+    PartsProgress& operator=(const PartsProgress&) = delete;
+
+private:
+    struct Part
+    {
+        std::string file;
+        int descriptor;
+        ProgressReport::Reader reader;
+        double warmUp;
+        double kept;
+    };
+
+    double converted() const
+    {
+        double sum = 0;
+        for (const Part& part : m_parts)
+            sum += std::clamp(part.reader.time() - part.warmUp, 0.0, part.kept);
+        return sum;
+    }
+
+    ProgressReport* m_report;
+    std::vector<Part> m_parts;
+};
+
 // With AV_SPLIT_TRACE set, says on standard error whether a source was split, or why not:
 // for measuring and finding faults, never in the application's runs.
 bool traced(const std::string& why)
@@ -136,9 +214,10 @@ class Conversion
 {
 public:
     Conversion(const LegacyRequest& request, const std::string& ffmpeg, const std::string& input,
-               const PartOutput& output)
+               const PartOutput& output, ProgressReport* progress)
         : m_request(request), m_ffmpeg(ffmpeg), m_input(input), m_output(output.path),
-          m_outputDescriptor(output.descriptor), m_hiddenOutputPath(hiddenFolderOf(output))
+          m_outputDescriptor(output.descriptor), m_hiddenOutputPath(hiddenFolderOf(output)),
+          m_progress(progress)
     {
     }
 
@@ -161,6 +240,7 @@ public:
         if (!index || !index->hasSound || index->length < shortest ||
             std::abs(index->firstTime) > 0.5 / m_rate.value())
             return traced("the source is short, has no index or no sound");
+        m_length = index->length;
         m_segments = planSegments(index->keyframeTimes, index->length, m_rate,
                                   {parts, warmUpPictures, r.keyframeInterval.value_or(0)});
         return !m_segments.empty() || traced("too few keyframes to split at");
@@ -179,18 +259,33 @@ public:
 
         // Every child runs at once; they are collected in turn, and all are ended when
         // av stops or one of them cannot start.
+        PartsProgress progress(m_progress);
         std::vector<std::unique_ptr<ChildProcess>> children;
         for (std::size_t i = 0; i < m_segments.size(); ++i) {
-            children.push_back(std::make_unique<ChildProcess>(
-                m_ffmpeg, partArguments(m_request, m_input, partPaths[i], m_segments[i], i == 0),
-                StandardOutput::Capture));
+            const Segment& segment = m_segments[i];
+            const double keptUntil =
+                segment.end ? *segment.end / m_rate.value() : std::max(m_length, 0.0);
+            std::vector<std::string> arguments =
+                progress.addPart(folder.add("progress" + std::to_string(i + 1) + ".txt"),
+                                 segment.warmUp() / m_rate.value(),
+                                 std::max(0.0, keptUntil - segment.keptFrom / m_rate.value()));
+            const std::vector<std::string> part =
+                partArguments(m_request, m_input, partPaths[i], segment, i == 0);
+            arguments.insert(arguments.end(), part.begin(), part.end());
+            children.push_back(
+                std::make_unique<ChildProcess>(m_ffmpeg, arguments, StandardOutput::Capture));
         }
         children.push_back(std::make_unique<ChildProcess>(
             m_ffmpeg, soundArguments(m_request, m_input, sound), StandardOutput::Capture));
+        const KeepGoing lookIn = [&progress] {
+            progress.lookIn();
+            return true;
+        };
         for (const auto& child : children) {
-            if (!ranCleanly(child->wait()))
+            if (!ranCleanly(child->wait(lookIn)))
                 return traced("a part or the sound failed");
         }
+        progress.lookIn();
 
         std::vector<int> encoded;
         for (std::size_t i = 0; i < m_segments.size(); ++i) {
@@ -216,7 +311,10 @@ public:
             !setProfileAudioRate(m_output, static_cast<std::uint32_t>(*m_request.audioKbps))
                  .empty())
             return traced("no profile box");
-        return isComplete(encoded);
+        if (!isComplete(encoded))
+            return false;
+        progress.finish();
+        return true;
     }
 
 private:
@@ -264,16 +362,18 @@ private:
     int m_outputDescriptor;
     // The output's own path, whose folder the parts go in: m_output may be its descriptor.
     std::string m_hiddenOutputPath;
+    ProgressReport* m_progress;
     FrameRate m_rate;
+    double m_length = 0;
     std::vector<Segment> m_segments;
 };
 
 } // namespace
 
 bool convertInParts(const LegacyRequest& request, const std::string& ffmpeg,
-                    const std::string& input, const PartOutput& output)
+                    const std::string& input, const PartOutput& output, ProgressReport* progress)
 {
-    Conversion conversion(request, ffmpeg, input, output);
+    Conversion conversion(request, ffmpeg, input, output, progress);
     if (!conversion.plan())
         return false;
     bool converted = false;

@@ -2,6 +2,8 @@
 
 #include "LegacyCommandLine.h"
 
+class ProgressReport;
+
 #include <string>
 
 // A long source converted faster than one FFmpeg run does it: FFmpeg's one run keeps
@@ -16,7 +18,8 @@
 // request for a part of the source, any complaint of FFmpeg, a part that holds other than
 // what it should) leaves the work to the one-run conversion, whose result and messages it
 // then is. Environment: AV_SPLIT_FROM_SECONDS, the shortest source split (default 20),
-// and AV_SPLIT_PARTS, the number of parts (default one per core, at least 2).
+// and AV_SPLIT_PARTS, the number of parts (default one per usable core; one core, or 0 or
+// 1, keeps the one run).
 
 // Where the joined file goes: av's hidden output, by a path FFmpeg can open, and the open
 // file a child must keep for that path to work (or -1).
@@ -29,6 +32,8 @@ struct PartOutput
 // Converts into the output; true when the file is written and holds what the one run would.
 // Otherwise empties the output and removes every file it made. The parts are made in a
 // private folder beside the output, named as every temporary name of this run of av is, so
-// that whoever kills av outright finds them. Throws StopRequested.
+// that whoever kills av outright finds them. With `progress`, says there how far the parts
+// are together, as the one run's report would. Throws StopRequested.
 bool convertInParts(const LegacyRequest& request, const std::string& ffmpeg,
-                    const std::string& input, const PartOutput& output);
+                    const std::string& input, const PartOutput& output,
+                    ProgressReport* progress = nullptr);

@@ -1,5 +1,6 @@
 #include "ProgressReport.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -49,17 +50,37 @@ std::string ProgressReport::line(double time, std::optional<double> duration)
 
 void ProgressReport::add(std::string_view chunk)
 {
+    // FFmpeg's own blocks come four times a second: one line each.
+    for (std::size_t end = chunk.find('\n'); end != std::string_view::npos;
+         end = chunk.find('\n')) {
+        if (m_reader.add(chunk.substr(0, end + 1)))
+            report(m_reader.time());
+        chunk.remove_prefix(end + 1);
+    }
+    m_reader.add(chunk);
+}
+
+void ProgressReport::report(double time)
+{
+    m_reported = std::max(m_reported, time);
+    (m_writer ? m_writer : writeToStandardOutput)(ProgressReport::line(m_reported, m_duration));
+}
+
+bool ProgressReport::Reader::add(std::string_view chunk)
+{
+    bool ended = false;
     for (const char c : chunk) {
         if (c == '\n') {
-            takeLine(m_partial);
+            ended = takeLine(m_partial) || ended;
             m_partial.clear();
         } else if (m_partial.size() < 256) {
             m_partial += c;
         }
     }
+    return ended;
 }
 
-void ProgressReport::takeLine(std::string_view line)
+bool ProgressReport::Reader::takeLine(std::string_view line)
 {
     constexpr std::string_view timeKey = "out_time_us=";
     constexpr std::string_view endKey = "progress=";
@@ -68,7 +89,7 @@ void ProgressReport::takeLine(std::string_view line)
         if (const auto microseconds = wholeNumber(line.substr(timeKey.size()));
             microseconds && *microseconds >= 0)
             m_time = double(*microseconds) / 1e6;
-    } else if (line.substr(0, endKey.size()) == endKey) {
-        (m_writer ? m_writer : writeToStandardOutput)(ProgressReport::line(m_time, m_duration));
+        return false;
     }
+    return line.substr(0, endKey.size()) == endKey;
 }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <sched.h>
 #include <sys/types.h>
 
 // Runs the built encoder on clips long enough to be split into parts converted at once,
@@ -170,6 +171,7 @@ class TestAvInParts : public QObject
 
 private:
     QTemporaryDir m_root;
+    bool m_heldToOneCore = false;
 
     QString source(const QString& name) const { return m_root.filePath("sources/" + name); }
 
@@ -230,6 +232,14 @@ private:
         process.setWorkingDirectory(folder);
         process.setProcessEnvironment(environment);
         process.setStandardInputFile(QProcess::nullDevice());
+        if (m_heldToOneCore) {
+            process.setChildProcessModifier([] {
+                cpu_set_t cores;
+                CPU_ZERO(&cores);
+                CPU_SET(sched_getcpu() < 0 ? 0 : sched_getcpu(), &cores);
+                sched_setaffinity(0, sizeof cores, &cores);
+            });
+        }
         process.start(program, arguments);
         Finished finished;
         if (!process.waitForFinished(runTimeoutMs) || process.exitStatus() != QProcess::NormalExit)
@@ -570,6 +580,21 @@ private slots:
         const QString one = convert("sd.mp4", Request(), "one", inOneRun());
         const QString chosen = convert("sd.mp4", Request(), "chosen", environment({}));
         QCOMPARE(fileBytes(chosen), fileBytes(one));
+    }
+
+    void oneCoreConvertsInOneRun()
+    {
+        // Parts held to one core would only take turns on it.
+        m_heldToOneCore = true;
+        Finished finished;
+        const QString held = convert(
+            "sd.mp4", Request(), "one core",
+            environment({{"AV_SPLIT_FROM_SECONDS", "0"}, {"AV_SPLIT_TRACE", "1"}}), &finished);
+        m_heldToOneCore = false;
+        QVERIFY2(finished.status == 0, finished.errors.constData());
+        QVERIFY2(finished.errors.contains("av: split: not a case for parts"),
+                 finished.errors.constData());
+        QCOMPARE(fileBytes(held), fileBytes(convert("sd.mp4", Request(), "one run", inOneRun())));
     }
 
     void failureGivesTheOneRunResult_data()

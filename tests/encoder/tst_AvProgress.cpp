@@ -1,3 +1,4 @@
+#include "EnvironmentOverride.h"
 #include "LegacyCommandLine.h"
 #include "ProgressReport.h"
 
@@ -25,7 +26,7 @@ private slots:
     void withoutTheOptionStandardOutputStaysEmpty();
 
 private:
-    QByteArray runAv(const QStringList& arguments, int& status)
+    QByteArray runAv(const QStringList& arguments, int& status, QByteArray* errors = nullptr)
     {
         QProcess av;
         av.setWorkingDirectory(m_dir.path());
@@ -36,6 +37,8 @@ private:
             return {};
         }
         status = av.exitStatus() == QProcess::NormalExit ? av.exitCode() : -1;
+        if (errors)
+            *errors = av.readAllStandardError();
         return av.readAllStandardOutput();
     }
     void ffmpeg(const QStringList& arguments)
@@ -69,6 +72,10 @@ void TestAvProgress::initTestCase()
     ffmpeg(lavfi + QStringList{picture} + lavfi + QStringList{tone} +
            QStringList{"-c:v", "mpeg4", "-q:v", "5", "-c:a", "libmp3lame",
                        m_dir.filePath("clip.avi")});
+    // Long enough for two parts with a keyframe a second.
+    ffmpeg(lavfi + QStringList{picture} + lavfi + QStringList{tone} +
+           QStringList{"-c:v", "libx264", "-preset", "ultrafast", "-g", "25", "-pix_fmt", "yuv420p",
+                       "-c:a", "aac", m_dir.filePath("clip.mp4")});
     ffmpeg(lavfi + QStringList{picture} + lavfi + QStringList{tone} +
            QStringList{"-c:v", "mpeg2video", "-q:v", "5", "-c:a", "mp2", "-f", "vob",
                        m_dir.filePath("clip.mpg")});
@@ -109,22 +116,33 @@ void TestAvProgress::reportsWhileConverting_data()
 {
     QTest::addColumn<QString>("source");
     QTest::addColumn<bool>("durationKnown");
+    QTest::addColumn<int>("parts");
     // The AVI header tells the length; an MPEG stream has no such header.
-    QTest::newRow("avi") << "clip.avi" << true;
-    QTest::newRow("mpeg") << "clip.mpg" << false;
+    QTest::newRow("avi") << "clip.avi" << true << 0;
+    QTest::newRow("mpeg") << "clip.mpg" << false << 0;
+    // Converted in parts that run at once, each reporting on its own.
+    QTest::newRow("mp4 in 2 parts") << "clip.mp4" << true << 2;
 }
 
 void TestAvProgress::reportsWhileConverting()
 {
     QFETCH(QString, source);
     QFETCH(bool, durationKnown);
+    QFETCH(int, parts);
+    EnvironmentOverride split;
+    split.set("AV_SPLIT_PARTS", QByteArray::number(parts));
+    split.set("AV_SPLIT_FROM_SECONDS", QByteArray("1"));
+    split.set("AV_SPLIT_TRACE", QByteArray("1"));
     int status = 0;
+    QByteArray errors;
     const QByteArray output =
         runAv({"-i",  source,    "-vcodec",   "xvid",         "-s", "320x240", "-r", "15",  "-b",
                "300", "-acodec", "aac",       "-ac",          "2",  "-ab",     "64", "-ar", "44100",
                "-f",  "psp",     "-progress", source + ".mp4"},
-              status);
-    QCOMPARE(status, 0);
+              status, &errors);
+    QVERIFY2(status == 0, errors.constData());
+    if (parts > 0)
+        QVERIFY2(errors.contains("converted in 2 parts"), errors.constData());
     const QList<QByteArray> lines = output.trimmed().split('\n');
     QVERIFY2(lines.size() >= 2, output.constData());
     double previous = -1;
@@ -143,6 +161,7 @@ void TestAvProgress::reportsWhileConverting()
     }
     // The last report is the end of the source.
     QVERIFY2(std::abs(previous - 6.0) < 0.2, lines.last().constData());
+
     QVERIFY(QFileInfo(m_dir.filePath(source + ".mp4")).size() > 0);
 }
 

@@ -84,9 +84,10 @@ case "$name" in
     ;;
 *hang* | *stubborn*)
     case "$name" in *stubborn*) trap '' TERM ;; esac
-    printf 'half' > "$output"
     sleep 600 &
     echo "helper $!" >> "$log"
+    # Written last, so that a test that sees the output also finds every process logged.
+    printf 'half' > "$output"
     wait
     ;;
 *silent*)

@@ -208,6 +208,12 @@ void TestMainFormJob::goConvertsListWithChosenSettings_data()
         << "Say \"cheese\" ü"
         << QStringList{"480x160",          "29.97", "1500", "16:9", "1", "32", "48000",
                        "Say \"cheese\" ü", "300"};
+    // The field keeps 255 characters, well inside what the PSP's title box holds.
+    QTest::newRow("title over 255 characters")
+        << QList<int>{3, 0, 5, 4, 2, 1, 1} << "4:3" << QString(300, QLatin1Char('t'))
+        << QStringList{"320x240", "15.00", "576",   "4:3",
+                       "2",       "128",   "44100", QString(255, QLatin1Char('t')),
+                       "100"};
 }
 
 void TestMainFormJob::goConvertsListWithChosenSettings()
