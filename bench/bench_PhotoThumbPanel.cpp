@@ -1,4 +1,5 @@
 #include "PhotoThumbPanel.h"
+#include "ThumbnailResampler.h"
 
 #include <QApplication>
 #include <QRandomGenerator>

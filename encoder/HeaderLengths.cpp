@@ -1,11 +1,11 @@
 #include "HeaderLengths.h"
 
+#include "ByteReading.h"
 #include "Mp4TrackLengths.h"
 
 #include <array>
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,26 +18,6 @@ constexpr std::size_t microsecondsPerFrame = mainHeader;
 constexpr std::size_t totalFrames = mainHeader + 16;
 constexpr std::size_t aviHeadSize = totalFrames + 4;
 
-std::uint32_t littleEndian32(std::span<const unsigned char> bytes, std::size_t at)
-{
-    return std::uint32_t(bytes[at]) | std::uint32_t(bytes[at + 1]) << 8 |
-           std::uint32_t(bytes[at + 2]) << 16 | std::uint32_t(bytes[at + 3]) << 24;
-}
-
-bool hasTag(std::span<const unsigned char> bytes, std::size_t at, const char* tag)
-{
-    return at + 4 <= bytes.size() && std::memcmp(bytes.data() + at, tag, 4) == 0;
-}
-
-bool isIsoMediaFile(std::span<const unsigned char> head)
-{
-    for (const char* box : {"ftyp", "moov", "mdat", "free", "skip", "wide"}) {
-        if (hasTag(head, 4, box))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 std::optional<double> aviPictureLength(std::span<const unsigned char> head)
@@ -45,8 +25,8 @@ std::optional<double> aviPictureLength(std::span<const unsigned char> head)
     if (head.size() < aviHeadSize || !hasTag(head, 0, "RIFF") || !hasTag(head, 8, "AVI ") ||
         !hasTag(head, 12, "LIST") || !hasTag(head, 20, "hdrl") || !hasTag(head, 24, "avih"))
         return std::nullopt;
-    const std::uint32_t frameTime = littleEndian32(head, microsecondsPerFrame);
-    const std::uint32_t frames = littleEndian32(head, totalFrames);
+    const std::uint32_t frameTime = std::uint32_t(littleEndian(head, microsecondsPerFrame, 4));
+    const std::uint32_t frames = std::uint32_t(littleEndian(head, totalFrames, 4));
     if (frameTime == 0 || frames == 0)
         return std::nullopt;
     return double(frames) * frameTime / 1e6;

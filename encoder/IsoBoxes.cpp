@@ -1,7 +1,8 @@
 #include "IsoBoxes.h"
 
+#include "ByteReading.h"
+
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 namespace IsoBoxes {
@@ -12,14 +13,6 @@ namespace {
 constexpr std::uint64_t largestIndex = 64 * 1024 * 1024;
 
 } // namespace
-
-std::uint64_t bigEndian(std::span<const unsigned char> bytes, std::size_t at, std::size_t size)
-{
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < size; ++i)
-        value = value << 8 | bytes[at + i];
-    return value;
-}
 
 std::vector<Box> boxesIn(std::span<const unsigned char> bytes)
 {
@@ -53,6 +46,21 @@ std::span<const unsigned char> child(std::span<const unsigned char> parent, std:
     return {};
 }
 
+std::string_view handlerType(std::span<const unsigned char> handler)
+{
+    if (handler.size() < 12)
+        return {};
+    return std::string_view(reinterpret_cast<const char*>(handler.data() + 8), 4);
+}
+
+std::uint64_t timeScale(std::span<const unsigned char> header)
+{
+    if (header.size() < 4)
+        return 0;
+    const std::size_t at = header[0] == 1 ? 20 : 12;
+    return header.size() >= at + 4 ? bigEndian(header, at, 4) : 0;
+}
+
 std::vector<unsigned char> readMovieIndex(const std::string& path)
 {
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
@@ -74,7 +82,7 @@ std::vector<unsigned char> readMovieIndex(const std::string& path)
         }
         if (size < headerSize)
             return {};
-        if (std::memcmp(header + 4, "moov", 4) == 0) {
+        if (hasTag(header, 4, "moov")) {
             if (size - headerSize > largestIndex)
                 return {};
             std::vector<unsigned char> movie(static_cast<std::size_t>(size - headerSize));

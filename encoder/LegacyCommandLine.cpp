@@ -1,8 +1,9 @@
 #include "LegacyCommandLine.h"
 
+#include "TextNumbers.h"
+
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdlib>
 #include <string_view>
 #include <variant>
@@ -47,20 +48,20 @@ bool isDigits(std::string_view text)
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::optional<int> wholeNumber(std::string_view text)
+// Digits only, no sign, up to the largest number a command line may give.
+std::optional<int> optionNumber(std::string_view text)
 {
     if (!isDigits(text))
         return std::nullopt;
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value > largestNumber)
+    const auto value = wholeNumber<int>(text);
+    if (!value || *value > largestNumber)
         return std::nullopt;
     return value;
 }
 
 bool isPositiveNumber(std::string_view text)
 {
-    const auto value = wholeNumber(text);
+    const auto value = optionNumber(text);
     return value && *value > 0;
 }
 
@@ -126,11 +127,11 @@ std::string checkedValue(const LegacyOption& option, const std::string& value)
             throw UsageError(name + " needs a whole number above 0, not " + quoted(value));
         return value;
     case ValueKind::Level:
-        if (!wholeNumber(value))
+        if (!optionNumber(value))
             throw UsageError(name + " needs a whole number, not " + quoted(value));
         return value;
     case ValueKind::SampleRate:
-        if (!wholeNumber(value))
+        if (!optionNumber(value))
             throw UsageError(name + " needs a rate in Hz, or 0 for the source's own, not " +
                              quoted(value));
         return value;
@@ -205,7 +206,7 @@ void apply(LegacyRequest& request, const Target& target, const std::string& valu
         void operator()(bool LegacyRequest::*flag) const { request.*flag = true; }
         void operator()(std::optional<int> LegacyRequest::*number) const
         {
-            request.*number = *wholeNumber(value);
+            request.*number = *optionNumber(value);
         }
         void operator()(std::optional<std::string> LegacyRequest::*text) const
         {

@@ -1,5 +1,6 @@
 #include "Mp4TrackLengths.h"
 
+#include "ByteReading.h"
 #include "IsoBoxes.h"
 
 #include <cstdint>
@@ -7,19 +8,11 @@
 
 namespace {
 
-using IsoBoxes::bigEndian;
 using IsoBoxes::Box;
 using IsoBoxes::boxesIn;
 using IsoBoxes::child;
-
-// The time scale of the movie header: version 0 has 32-bit times, version 1 64-bit ones.
-std::uint64_t movieTimeScale(std::span<const unsigned char> header)
-{
-    if (header.size() < 4)
-        return 0;
-    const std::size_t at = header[0] == 1 ? 20 : 12;
-    return header.size() >= at + 4 ? bigEndian(header, at, 4) : 0;
-}
+using IsoBoxes::handlerType;
+using IsoBoxes::timeScale;
 
 std::optional<std::uint64_t> trackDuration(std::span<const unsigned char> header)
 {
@@ -33,20 +26,13 @@ std::optional<std::uint64_t> trackDuration(std::span<const unsigned char> header
     return bigEndian(header, at, size);
 }
 
-std::string_view handlerType(std::span<const unsigned char> handler)
-{
-    if (handler.size() < 12)
-        return {};
-    return std::string_view(reinterpret_cast<const char*>(handler.data() + 8), 4);
-}
-
 } // namespace
 
 TrackLengths trackLengthsFromIndex(std::span<const unsigned char> movie)
 {
     TrackLengths lengths;
-    const std::uint64_t timeScale = movieTimeScale(child(movie, "mvhd"));
-    if (timeScale == 0)
+    const std::uint64_t scale = timeScale(child(movie, "mvhd"));
+    if (scale == 0)
         return lengths;
     for (const Box& box : boxesIn(movie)) {
         if (box.type != "trak")
@@ -54,7 +40,7 @@ TrackLengths trackLengthsFromIndex(std::span<const unsigned char> movie)
         const auto duration = trackDuration(child(box.content, "tkhd"));
         if (!duration)
             continue;
-        const double seconds = double(*duration) / double(timeScale);
+        const double seconds = double(*duration) / double(scale);
         const std::string_view handler = handlerType(child(child(box.content, "mdia"), "hdlr"));
         if (handler == "vide" && !lengths.picture)
             lengths.picture = seconds;

@@ -1,5 +1,6 @@
 #include "PictureIndex.h"
 
+#include "ByteReading.h"
 #include "IsoBoxes.h"
 
 #include <algorithm>
@@ -8,29 +9,14 @@
 
 namespace {
 
-using IsoBoxes::bigEndian;
 using IsoBoxes::boxesIn;
 using IsoBoxes::child;
+using IsoBoxes::handlerType;
+using IsoBoxes::timeScale;
 using Bytes = std::span<const unsigned char>;
 
 // More pictures than ten hours at 120 a second is no index av trusts.
 constexpr std::uint64_t mostPictures = 10ull * 3600 * 120;
-
-std::string_view handlerType(Bytes handler)
-{
-    if (handler.size() < 12)
-        return {};
-    return std::string_view(reinterpret_cast<const char*>(handler.data() + 8), 4);
-}
-
-// The time scale of a movie or media header: version 0 has 32-bit times, version 1 64-bit.
-std::uint64_t timeScale(Bytes header)
-{
-    if (header.size() < 4)
-        return 0;
-    const std::size_t at = header[0] == 1 ? 20 : 12;
-    return header.size() >= at + 4 ? bigEndian(header, at, 4) : 0;
-}
 
 // The entry count of a full box's table and where its entries start, when `entrySize`
 // bytes each fit in the box.

@@ -1,8 +1,9 @@
 #include "ProgressReport.h"
 
+#include "TextNumbers.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <unistd.h>
 
@@ -20,15 +21,6 @@ void writeToStandardOutput(const std::string& text)
             return;
         rest.remove_prefix(static_cast<std::size_t>(written));
     }
-}
-
-std::optional<long long> wholeNumber(std::string_view text)
-{
-    long long value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
 }
 
 } // namespace
@@ -86,7 +78,7 @@ bool ProgressReport::Reader::takeLine(std::string_view line)
     constexpr std::string_view endKey = "progress=";
     if (line.substr(0, timeKey.size()) == timeKey) {
         // "N/A" before the first picture is out.
-        if (const auto microseconds = wholeNumber(line.substr(timeKey.size()));
+        if (const auto microseconds = wholeNumber<long long>(line.substr(timeKey.size()));
             microseconds && *microseconds >= 0)
             m_time = double(*microseconds) / 1e6;
         return false;

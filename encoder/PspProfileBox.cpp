@@ -1,5 +1,7 @@
 #include "PspProfileBox.h"
 
+#include "ByteReading.h"
+
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -17,18 +19,6 @@ constexpr std::size_t profileEntriesStart = 32; // then version and flags, entry
 constexpr std::size_t rateInEntry = 28;
 constexpr std::size_t ratesEnd = rateInEntry + 8;
 
-std::uint32_t bigEndian32(std::span<const unsigned char> bytes, std::size_t at)
-{
-    return std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 |
-           std::uint32_t(bytes[at + 2]) << 8 | std::uint32_t(bytes[at + 3]);
-}
-
-bool hasTag(std::span<const unsigned char> bytes, std::size_t at, std::string_view tag)
-{
-    return at + tag.size() <= bytes.size() &&
-           std::memcmp(bytes.data() + at, tag.data(), tag.size()) == 0;
-}
-
 } // namespace
 
 std::optional<std::size_t> profileRateOffset(std::span<const unsigned char> head,
@@ -36,15 +26,15 @@ std::optional<std::size_t> profileRateOffset(std::span<const unsigned char> head
 {
     if (head.size() < 8 || !hasTag(head, 4, "ftyp"))
         return std::nullopt;
-    const std::size_t profile = bigEndian32(head, 0);
+    const std::size_t profile = bigEndian(head, 0, 4);
     if (profile + uuidHeaderSize > head.size() || !hasTag(head, profile + 4, "uuid") ||
         !hasTag(head, profile + 8, "PROF"))
         return std::nullopt;
-    const std::size_t profileEnd = profile + bigEndian32(head, profile);
+    const std::size_t profileEnd = profile + bigEndian(head, profile, 4);
     if (profileEnd > head.size())
         return std::nullopt;
     for (std::size_t entry = profile + profileEntriesStart; entry + 8 <= profileEnd;) {
-        const std::size_t entrySize = bigEndian32(head, entry);
+        const std::size_t entrySize = bigEndian(head, entry, 4);
         if (entrySize < 8 || entry + entrySize > profileEnd)
             return std::nullopt;
         if (hasTag(head, entry + 4, entryType))

@@ -1,9 +1,10 @@
 #include "SourceDiagnosis.h"
 
+#include "ByteReading.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
@@ -14,20 +15,6 @@ namespace {
 // Enough for two packets of an MPEG transport stream.
 constexpr std::size_t headSize = 512;
 constexpr std::size_t transportPacketSize = 188;
-
-bool startsWith(const std::vector<unsigned char>& head, std::size_t at, std::string_view bytes)
-{
-    return head.size() >= at + bytes.size() &&
-           std::memcmp(head.data() + at, bytes.data(), bytes.size()) == 0;
-}
-
-bool isIsoMediaFile(const std::vector<unsigned char>& head)
-{
-    constexpr std::array<std::string_view, 8> firstBoxes{"ftyp", "moov", "mdat", "free",
-                                                         "skip", "wide", "pnot", "uuid"};
-    return std::any_of(firstBoxes.begin(), firstBoxes.end(),
-                       [&](std::string_view box) { return startsWith(head, 4, box); });
-}
 
 bool mentions(const std::vector<std::string>& reasons, std::string_view text)
 {
@@ -74,10 +61,10 @@ bool looksLikeMediaFile(const std::vector<unsigned char>& head)
     const bool transportStream =
         head.size() > transportPacketSize && head[0] == 0x47 && head[transportPacketSize] == 0x47;
     const bool audioFrame = head.size() >= 2 && head[0] == 0xff && (head[1] & 0xe0) == 0xe0;
-    return isIsoMediaFile(head) || transportStream || audioFrame || startsWith(head, 0, asf) ||
-           startsWith(head, 0, programStream) || startsWith(head, 0, videoSequence) ||
+    return isIsoMediaFile(head) || transportStream || audioFrame || hasTag(head, 0, asf) ||
+           hasTag(head, 0, programStream) || hasTag(head, 0, videoSequence) ||
            std::any_of(signatures.begin(), signatures.end(),
-                       [&](std::string_view signature) { return startsWith(head, 0, signature); });
+                       [&](std::string_view signature) { return hasTag(head, 0, signature); });
 }
 
 std::string unreadableSourceReason(const SourceFile& source,

@@ -1,19 +1,12 @@
 #include "SourceProbe.h"
 
+#include "TextNumbers.h"
+
 #include <charconv>
 #include <cmath>
 #include <sstream>
 
 namespace {
-
-std::optional<int> wholeNumber(const std::string& text)
-{
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
 
 std::optional<double> number(const std::string& text)
 {
@@ -103,7 +96,7 @@ std::optional<int> parseFrameCount(const std::string& listing)
     // The count is the first column of the first line: for a turned picture stream ffprobe
     // adds a column for its side data.
     const std::string firstLine = listing.substr(0, listing.find('\n'));
-    const auto count = wholeNumber(firstLine.substr(0, firstLine.find(',')));
+    const auto count = wholeNumber<int>(firstLine.substr(0, firstLine.find(',')));
     return count && *count > 0 ? count : std::nullopt;
 }
 

@@ -15,6 +15,7 @@
 #include "TabButtons.h"
 #include "WindowBackground.h"
 #include "WindowGlyphs.h"
+#include "WindowPictures.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -23,7 +24,10 @@
 #include <QSvgGenerator>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -50,44 +54,66 @@ Paint OnWindow(QPoint at, Paint content)
     };
 }
 
+// What each window picture shows, drawn at its size from the table of window pictures.
+using Content = std::function<void(QPainter&, QSize)>;
+
+Content WindowPictureContent(std::string_view name)
+{
+    auto tab = [](TabKind kind, bool down) {
+        return [=](QPainter& painter, QSize size) { PaintTab(painter, kind, down, size); };
+    };
+    auto command = [](Command which, bool hover) {
+        return [=](QPainter& painter, QSize size) { PaintCommandBar(painter, which, hover, size); };
+    };
+    auto stopButton = [](bool hover) {
+        return [=](QPainter& painter, QSize size) { PaintStopButton(painter, hover, size); };
+    };
+    auto glyph = [](Glyph which) {
+        return [=](QPainter& painter, QSize) { PaintGlyph(painter, which); };
+    };
+    const std::pair<std::string_view, Content> contents[] = {
+        {"placeholder", [](QPainter& painter, QSize) { PaintPlaceholder(painter); }},
+        {"tab_add_up", tab(TabKind::AddVideo, false)},
+        {"tab_add_down", tab(TabKind::AddVideo, true)},
+        {"tab_output_up", tab(TabKind::Output, false)},
+        {"tab_output_down", tab(TabKind::Output, true)},
+        {"btn_add_normal", command(Command::AddFile, false)},
+        {"btn_add_hover", command(Command::AddFile, true)},
+        {"btn_delete_normal", command(Command::Delete, false)},
+        {"btn_delete_hover", command(Command::Delete, true)},
+        {"btn_delall_normal", command(Command::DeleteAll, false)},
+        {"btn_delall_hover", command(Command::DeleteAll, true)},
+        {"btn_go_normal", command(Command::Go, false)},
+        {"btn_go_hover", command(Command::Go, true)},
+        {"btn_stop_normal", stopButton(false)},
+        {"btn_stop_hover", stopButton(true)},
+        {"glyph_minimize", glyph(Glyph::Minimize)},
+        {"glyph_close", glyph(Glyph::Close)},
+    };
+    for (const auto& [pictureName, content] : contents) {
+        if (pictureName == name)
+            return content;
+    }
+    return {};
+}
+
 std::vector<Picture> Pictures()
 {
-    const QSize tabUp(113, 50);
-    const QSize tabDown(112, 50);
-    const QSize bar(170, 28);
-    const QSize goBar(170, 37);
-    auto tab = [](TabKind kind, bool down, QSize size) {
-        return [=](QPainter& painter) { PaintTab(painter, kind, down, size); };
-    };
-    auto command = [](Command which, bool hover, QSize size) {
-        return [=](QPainter& painter) { PaintCommandBar(painter, which, hover, size); };
-    };
-    const QSize stop(18, 18);
-    auto stopButton = [stop](bool hover) {
-        return [=](QPainter& painter) { PaintStopButton(painter, hover, stop); };
-    };
-    auto glyph = [](Glyph which) { return [=](QPainter& painter) { PaintGlyph(painter, which); }; };
-    return {
-        {"mainback", {630, 530}, PaintWindowBackground},
-        {"placeholder", {420, 322}, OnWindow({16, 90}, PaintPlaceholder)},
-        {"tab_add_up", tabUp, OnWindow({59, 31}, tab(TabKind::AddVideo, false, tabUp))},
-        {"tab_add_down", tabDown, OnWindow({59, 31}, tab(TabKind::AddVideo, true, tabDown))},
-        {"tab_output_up", tabUp, OnWindow({176, 31}, tab(TabKind::Output, false, tabUp))},
-        {"tab_output_down", tabDown, OnWindow({176, 31}, tab(TabKind::Output, true, tabDown))},
-        {"btn_add_normal", bar, OnWindow({447, 183}, command(Command::AddFile, false, bar))},
-        {"btn_add_hover", bar, OnWindow({447, 183}, command(Command::AddFile, true, bar))},
-        {"btn_delete_normal", bar, OnWindow({447, 235}, command(Command::Delete, false, bar))},
-        {"btn_delete_hover", bar, OnWindow({447, 235}, command(Command::Delete, true, bar))},
-        {"btn_delall_normal", bar, OnWindow({447, 287}, command(Command::DeleteAll, false, bar))},
-        {"btn_delall_hover", bar, OnWindow({447, 287}, command(Command::DeleteAll, true, bar))},
-        {"btn_go_normal", goBar, OnWindow({447, 421}, command(Command::Go, false, goBar))},
-        {"btn_go_hover", goBar, OnWindow({447, 421}, command(Command::Go, true, goBar))},
-        {"btn_stop_normal", stop, OnWindow({408, 426}, stopButton(false))},
-        {"btn_stop_hover", stop, OnWindow({408, 426}, stopButton(true))},
-        {"glyph_minimize", {10, 11}, OnWindow({586, 6}, glyph(Glyph::Minimize))},
-        {"glyph_close", {10, 11}, OnWindow({604, 6}, glyph(Glyph::Close))},
-        {"aboutback", {300, 266}, PaintAboutBackground},
-    };
+    std::vector<Picture> pictures{{"mainback", {630, 530}, PaintWindowBackground}};
+    for (const WindowPicture& picture : kWindowPictures) {
+        const Content content = WindowPictureContent(picture.name);
+        if (!content) {
+            std::fprintf(stderr, "artwork: nothing draws %s\n", picture.name);
+            std::exit(1);
+        }
+        const QSize size = picture.size;
+        pictures.push_back(
+            {picture.name, size, OnWindow(picture.position, [content, size](QPainter& painter) {
+                 content(painter, size);
+             })});
+    }
+    pictures.push_back({"aboutback", {300, 266}, PaintAboutBackground});
+    return pictures;
 }
 
 QImage Render(QSize size, int scale, const Paint& paint)

@@ -2,9 +2,7 @@
 
 #include "ThumbCellMarks.h"
 
-#include <QFile>
 #include <QHelpEvent>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -14,21 +12,14 @@
 
 #include <algorithm>
 #include <limits>
-#include <new>
-#include <string>
 
 namespace {
 
 // Cells are always 5 pixels apart and 5 pixels from the left and top edges.
 constexpr int kGap = 5;
-constexpr quint16 kThumbnailSize = 100;
 const QColor kGroundColor(216, 216, 216);
 // What a picture of another shape than its cell leaves around it, as a film on a screen.
 const QColor kBarColor(Qt::black);
-
-// The factor that turns a box sum into a mean is 65535 / area, not 65536 / area: a uniform box
-// comes out one level darker, and boxes of more than 65535 pixels come out black.
-constexpr qint64 kMeanScale = 65535;
 
 // The largest rectangle of `picture`'s shape inside `cell`, centred, so that the bars on
 // either side are equal (to the pixel, when their sum is odd).
@@ -41,239 +32,7 @@ QRect FittedRect(const QSize& picture, const QSize& cell)
                  fitted);
 }
 
-// ----- Resampling ---------------------------------------------------------------------------
-
-// The source pixels that make one destination pixel along one axis.
-struct Box
-{
-    int first;
-    int extent;
-};
-
-std::vector<Box> BoxesAlong(quint16 size, int sourceExtent)
-{
-    const std::vector<int> edges = ThumbnailBoxEdges(size, sourceExtent);
-    std::vector<Box> boxes(size);
-    for (int k = 0; k < size; ++k) {
-        // A source shorter than the thumbnail along this axis gives empty boxes; each of them
-        // takes the one source pixel at its edge instead, so that no mean divides by zero.
-        const int extent = edges[k + 1] - edges[k];
-        boxes[k] =
-            extent > 0 ? Box{edges[k], extent} : Box{std::min(edges[k], sourceExtent - 1), 1};
-    }
-    return boxes;
-}
-
-// Averages every box of `source` into one pixel of the 24-bit `dest`. The source rows of one
-// destination row are first summed column by column, in one straight pass over each row, and
-// those column sums are then added up box by box; every source pixel in a box is read once.
-void AverageBoxes(const QImage& source, QImage& dest, const std::vector<Box>& columns,
-                  const std::vector<Box>& rows)
-{
-    // Source columns past the last box belong to no box and are never read.
-    const int usedBytes = 3 * (columns.back().first + columns.back().extent);
-    std::vector<quint32> columnSums(usedBytes);
-
-    for (size_t j = 0; j < rows.size(); ++j) {
-        std::fill(columnSums.begin(), columnSums.end(), 0);
-        quint32* sums = columnSums.data();
-        for (int y = rows[j].first; y < rows[j].first + rows[j].extent; ++y) {
-            const uchar* line = source.constScanLine(y);
-            for (int b = 0; b < usedBytes; ++b)
-                sums[b] += line[b];
-        }
-
-        uchar* out = dest.scanLine(int(j));
-        for (const Box& column : columns) {
-            const qint64 area = qint64(column.extent) * rows[j].extent;
-            const quint32 factor = quint32(kMeanScale / area);
-            const quint32* boxSums = sums + 3 * column.first;
-            for (int channel = 0; channel < 3; ++channel) {
-                // Unsigned, so that the sum of a box too big for 32 bits wraps harmlessly: its
-                // factor is 0. For every other box sum * factor stays below 255 * 65536.
-                quint32 sum = 0;
-                for (int x = 0; x < column.extent; ++x)
-                    sum += boxSums[3 * x + channel];
-                *out++ = uchar((sum * factor) >> 16);
-            }
-        }
-    }
-}
-
-// Sharpens the inner pixels with 12 times the pixel minus its four diagonal neighbours, over 8.
-// The pass works in place, top to bottom, so each row sees the already sharpened row above it;
-// the outermost rows and columns keep their averaged values.
-void Sharpen(QImage& picture)
-{
-    const int rowBytes = 3 * picture.width();
-    const qsizetype stride = picture.bytesPerLine();
-    uchar* const bits = picture.bits();
-    for (int y = 1; y < picture.height() - 1; ++y) {
-        uchar* row = bits + y * stride;
-        const uchar* above = row - stride;
-        const uchar* below = row + stride;
-        for (int b = 3; b < rowBytes - 3; ++b) {
-            const int diagonals = above[b - 3] + above[b + 3] + below[b - 3] + below[b + 3];
-            row[b] = uchar(std::clamp((12 * row[b] - diagonals) / 8, 0, 255));
-        }
-    }
-}
-
-// ----- Item pictures ------------------------------------------------------------------------
-
-// The part of the file name from its last dot on, dot included; empty when there is no dot.
-QString Extension(const QString& fileName)
-{
-    const QString name = fileName.mid(fileName.lastIndexOf(QLatin1Char('/')) + 1);
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : name.mid(dot);
-}
-
-[[noreturn]] void ThrowLoadError(const QString& fileName, const QString& reason)
-{
-    throw PictureLoadError(
-        QStringLiteral("Cannot load \"%1\": %2").arg(fileName, reason).toStdString());
-}
-
-QImage ReadPicture(const QString& fileName, const char* format)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        ThrowLoadError(fileName, file.errorString());
-    QImageReader reader(&file, format);
-    // The extension alone chooses the decoder: a ".jpg" file that holds no JPEG is an error.
-    reader.setAutoDetectImageFormat(false);
-    QImage picture;
-    if (!reader.read(&picture))
-        ThrowLoadError(fileName, reader.errorString());
-    return picture;
-}
-
-// Only lower-case ".jpg" and ".bmp" files are pictures; every other file, videos included, gives
-// an empty picture.
-QImage LoadPicture(const QString& fileName)
-{
-    const QString extension = Extension(fileName);
-    if (extension == QLatin1String(".jpg"))
-        return ReadPicture(fileName, "jpeg");
-    if (extension == QLatin1String(".bmp"))
-        return ReadPicture(fileName, "bmp");
-    return QImage();
-}
-
 } // namespace
-
-// ----- ListIndexError -----------------------------------------------------------------------
-
-ListIndexError::ListIndexError(int index)
-    : std::out_of_range("List index out of bounds (" + std::to_string(index) + ")"), FIndex(index)
-{
-}
-
-// ----- ResampleThumbnail --------------------------------------------------------------------
-
-std::vector<int> ThumbnailBoxEdges(quint16 Size, int sourceExtent)
-{
-    // The scale is worked out in extended precision and then held as a 32-bit float; the float's
-    // rounding decides where some edges fall (1.3 becomes 1.2999999523, so X(10) is 12).
-    const float scale = float(1.0L / ((long double)Size / sourceExtent));
-    std::vector<int> edges(Size + 1);
-    for (int k = 1; k <= Size; ++k)
-        edges[k] = int(double(k) * double(scale));
-    return edges;
-}
-
-void ResampleThumbnail(QImage& Source, QImage& Dest, quint16 Size)
-{
-    if (!Source.isNull() && Source.format() != QImage::Format_BGR888) {
-        Source.convertTo(QImage::Format_BGR888);
-        if (Source.format() != QImage::Format_BGR888)
-            throw std::bad_alloc();
-    }
-
-    // A picture that fits is neither enlarged, averaged nor sharpened; this includes an empty one.
-    if (Size == 0 || (Source.width() <= Size && Source.height() <= Size)) {
-        Dest = Size == 0 ? QImage() : Source;
-        return;
-    }
-
-    QImage thumbnail(Size, Size, QImage::Format_BGR888);
-    if (thumbnail.isNull())
-        throw std::bad_alloc();
-    AverageBoxes(Source, thumbnail, BoxesAlong(Size, Source.width()),
-                 BoxesAlong(Size, Source.height()));
-    Sharpen(thumbnail);
-    Dest = std::move(thumbnail);
-}
-
-// ----- TThumbItem ---------------------------------------------------------------------------
-
-void TThumbItem::SetFileName(const QString& fileName)
-{
-    FFileName = fileName;
-    QImage picture = LoadPicture(fileName);
-    ResampleThumbnail(picture, FBitmap, kThumbnailSize);
-}
-
-void TThumbItem::AssignBitmap(const QImage& frame)
-{
-    const QSize limit = FOwner ? FOwner->PictureLimit() : QSize();
-    if (limit.isEmpty() || frame.isNull() ||
-        (frame.width() <= limit.width() && frame.height() <= limit.height())) {
-        FBitmap = frame;
-        return;
-    }
-    // Averaged, not sampled, and of the frame's own shape, so that the panel's fitting of the
-    // copy shows what its fitting of the whole frame would.
-    QImage copy = frame.scaled(limit, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    if (copy.isNull())
-        throw std::bad_alloc();
-    FBitmap = std::move(copy);
-}
-
-// ----- TThumbItems --------------------------------------------------------------------------
-
-TThumbItem& TThumbItems::add()
-{
-    FItems.push_back(std::make_unique<TThumbItem>(this));
-    return *FItems.back();
-}
-
-void TThumbItems::removeAt(int index)
-{
-    checkIndex(index);
-    FItems.erase(FItems.begin() + index);
-}
-
-void TThumbItems::clear()
-{
-    FItems.clear();
-}
-
-int TThumbItems::count() const
-{
-    return int(FItems.size());
-}
-
-TThumbItem& TThumbItems::Items(int index)
-{
-    checkIndex(index);
-    return *FItems[size_t(index)];
-}
-
-const TThumbItem& TThumbItems::Items(int index) const
-{
-    checkIndex(index);
-    return *FItems[size_t(index)];
-}
-
-void TThumbItems::checkIndex(int index) const
-{
-    if (index < 0 || index >= count())
-        throw ListIndexError(index);
-}
-
-// ----- TPhotoThumbPanel ---------------------------------------------------------------------
 
 TPhotoThumbPanel::TPhotoThumbPanel(QWidget* parent) : QWidget(parent)
 {

@@ -1,6 +1,6 @@
 #include "ThumbCellMarks.h"
 
-#include "PhotoThumbPanel.h"
+#include "ThumbItems.h"
 
 #include <QFont>
 #include <QFontMetrics>

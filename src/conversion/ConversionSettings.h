@@ -8,8 +8,10 @@
 
 class TWorkThreadInfo;
 
-// What each item of the output settings lists gives the encoder, by item index.
-// The *Items arrays hold the lists' texts in the same order.
+// What each item of the output settings lists gives the encoder, by item index. The
+// window's layout holds the lists' texts; the *Items arrays hold those of the lists whose
+// texts the command line takes as well. A test of the window holds every item of every
+// list against these tables.
 
 struct TFrameSize
 {
@@ -26,9 +28,6 @@ inline constexpr std::array<TFrameSize, 9> ResolutionTable{{{176, 120},
                                                             {416, 176},
                                                             {400, 192},
                                                             {480, 160}}};
-inline constexpr std::array<const char*, 9> ResolutionItems{"176 x 120", "240 x 176", "320 x 176",
-                                                            "320 x 240", "368 x 208", "384 x 160",
-                                                            "416 x 176", "400 x 192", "480 x 160"};
 
 inline constexpr std::array<const char*, 2> AspectItems{"4:3", "16:9"};
 
@@ -37,16 +36,10 @@ inline constexpr std::array<const char*, 3> FrameRateItems{"15 fps", "24 fps", "
 
 // kbit/s
 inline constexpr std::array<int, 9> VideoBitRateTable{128, 192, 256, 384, 512, 576, 640, 768, 1500};
-inline constexpr std::array<const char*, 9> VideoBitRateItems{"128 kbps", "192 kbps", "256 kbps",
-                                                              "384 kbps", "512 kbps", "576 kbps",
-                                                              "640 kbps", "768 kbps", "1500 kbps"};
 
 // kbit/s
 inline constexpr std::array<int, 12> AudioBitRateTable{32,  48,  64,  96,  128, 160,
                                                        192, 224, 256, 320, 384, 576};
-inline constexpr std::array<const char*, 12> AudioBitRateItems{
-    "32  kbps", "48  kbps", "64  kbps", "96  kbps", "128 kbps", "160 kbps",
-    "192 kbps", "224 kbps", "256 kbps", "320 kbps", "384 kbps", "576 kbps"};
 
 // "Same as Input": the encoder's "-ar 0", the source's own rate where it is one of the
 // rates below, else 44100. The encoder reads the rate from the source's headers as it
@@ -55,8 +48,6 @@ inline constexpr int kSameAsInputSampleRate = 0;
 
 // Hz.
 inline constexpr std::array<int, 4> SampleRateTable{kSameAsInputSampleRate, 24000, 44100, 48000};
-inline constexpr std::array<const char*, 4> SampleRateItems{"Same as Input", "24000 HZ", "44100 HZ",
-                                                            "48000 HZ"};
 
 // The channel count is the index plus 1.
 inline constexpr std::array<const char*, 2> ChannelItems{"Mono", "Stereo"};

@@ -1,4 +1,4 @@
-#include "PhotoThumbPanel.h"
+#include "ThumbnailResampler.h"
 
 #include <QTest>
 

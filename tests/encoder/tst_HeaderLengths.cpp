@@ -6,7 +6,14 @@
 
 #include <sys/stat.h>
 
+#include "Mp4Boxes.h"
+
 namespace {
+
+using Mp4Boxes::box;
+using Mp4Boxes::bytesOf;
+using Mp4Boxes::movieHeader;
+using Mp4Boxes::track;
 
 QByteArray littleWord(quint32 value)
 {
@@ -22,12 +29,6 @@ QByteArray aviHead(quint32 microsecondsPerFrame, quint32 frames)
     return "RIFF" + littleWord(100000) + "AVI LIST" + littleWord(4000) + "hdrlavih" +
            littleWord(56) + littleWord(microsecondsPerFrame) + littleWord(0) + littleWord(0) +
            littleWord(0x10) + littleWord(frames) + QByteArray(36, '\0');
-}
-
-std::span<const unsigned char> bytesOf(const QByteArray& bytes)
-{
-    return {reinterpret_cast<const unsigned char*>(bytes.constData()),
-            static_cast<std::size_t>(bytes.size())};
 }
 
 } // namespace
@@ -58,6 +59,32 @@ private slots:
         QFETCH(QByteArray, head);
         QFETCH(std::optional<double>, length);
         QCOMPARE(aviPictureLength(bytesOf(head)), length);
+    }
+
+    // MP4 and QuickTime files are read by their index, whichever box comes first.
+    void readsTheIndexOfMp4AndQuickTime_data()
+    {
+        QTest::addColumn<QByteArray>("firstBox");
+        QTest::newRow("MP4") << box("ftyp", "isom");
+        QTest::newRow("QuickTime with a preview") << box("pnot", QByteArray(12, '\0'));
+        QTest::newRow("QuickTime with a box of its own") << box("uuid", QByteArray(16, '\0'));
+        QTest::newRow("QuickTime with a wide box") << box("wide", {});
+        QTest::newRow("index first") << QByteArray();
+    }
+
+    void readsTheIndexOfMp4AndQuickTime()
+    {
+        QFETCH(QByteArray, firstBox);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("film.mov");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(firstBox +
+                   box("moov", movieHeader(600) + track("vide", 1500) + track("soun", 1200)));
+        file.close();
+        const DeclaredLengths lengths = lengthsInHeaders(path.toStdString());
+        QCOMPARE(lengths.picture, std::optional(2.5));
+        QCOMPARE(lengths.sound, std::optional(2.0));
     }
 
     void readsTheFileItselfOnly()

@@ -11,35 +11,11 @@
 namespace {
 
 using Mp4Boxes::box;
+using Mp4Boxes::bytesOf;
+using Mp4Boxes::longWord;
+using Mp4Boxes::movieHeader;
+using Mp4Boxes::track;
 using Mp4Boxes::word;
-
-QByteArray longWord(quint64 value)
-{
-    QByteArray bytes(8, '\0');
-    qToBigEndian(value, bytes.data());
-    return bytes;
-}
-
-QByteArray movieHeader(quint32 timeScale)
-{
-    return box("mvhd", word(0) + word(0) + word(0) + word(timeScale) + word(0));
-}
-
-QByteArray track(const char* handler, quint32 duration, bool version1 = false)
-{
-    const QByteArray header =
-        version1 ? box("tkhd", word(1u << 24) + longWord(0) + longWord(0) + word(1) + word(0) +
-                                   longWord(duration))
-                 : box("tkhd", word(0) + word(0) + word(0) + word(1) + word(0) + word(duration));
-    const QByteArray handlerBox = box("hdlr", word(0) + word(0) + handler + QByteArray(12, '\0'));
-    return box("trak", header + box("mdia", box("mdhd", QByteArray(24, '\0')) + handlerBox));
-}
-
-std::span<const unsigned char> bytesOf(const QByteArray& bytes)
-{
-    return {reinterpret_cast<const unsigned char*>(bytes.constData()),
-            static_cast<std::size_t>(bytes.size())};
-}
 
 } // namespace
 

@@ -9,6 +9,7 @@
 namespace {
 
 using Mp4Boxes::box;
+using Mp4Boxes::bytesOf;
 using Mp4Boxes::word;
 
 // A profile box as FFmpeg writes it: file, audio and video entries after the header.
@@ -29,12 +30,6 @@ QByteArray videoEntry(quint32 rate)
 }
 
 const QByteArray fileType = box("ftyp", QByteArray("MSNV") + word(0x200) + "MSNVisomiso2");
-
-std::span<const unsigned char> bytesOf(const QByteArray& data)
-{
-    return {reinterpret_cast<const unsigned char*>(data.constData()),
-            static_cast<std::size_t>(data.size())};
-}
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "ErrorBox.h"
+#include "WindowPictures.h"
 #include "mainunit.h"
 #include "ui_mainunit.h"
 
@@ -44,6 +45,7 @@ private slots:
     void placedInsideAvailableScreen();
     void captionsFitTheirPlaces();
     void picturesHaveAccessibleNames();
+    void picturesSitWhereTheyWereDrawn();
 
 private:
     void addItems(int count);
@@ -457,6 +459,32 @@ void TestMainFormShell::picturesHaveAccessibleNames()
         QVERIFY2(!picture->accessibleName().isEmpty(), qPrintable(picture->objectName()));
     }
     QCOMPARE(controls().pnl1_btnDelete->accessibleName(), controls().pnl1_btnDelete->toolTip());
+}
+
+// Each picture is drawn over the part of the window background it covers, so the control
+// showing it has to sit exactly there; every picture of the table has its control.
+void TestMainFormShell::picturesSitWhereTheyWereDrawn()
+{
+    QStringList placed;
+    const auto pictures = m_form->findChildren<TImage*>();
+    for (const TImage* picture : pictures) {
+        const QString artwork = picture->property("artwork").toString();
+        if (artwork.isEmpty() || artwork == QLatin1String("mainback"))
+            continue;
+        bool drawn = false;
+        for (const WindowPicture& drawing : kWindowPictures) {
+            const QString name = QString::fromLatin1(drawing.name);
+            if (name != artwork && !name.startsWith(artwork + QLatin1Char('_')))
+                continue;
+            drawn = true;
+            placed << name;
+            QVERIFY2(picture->mapTo(m_form.get(), QPoint(0, 0)) == drawing.position,
+                     qPrintable(name));
+        }
+        QVERIFY2(drawn, qPrintable(artwork));
+    }
+    for (const WindowPicture& drawing : kWindowPictures)
+        QVERIFY2(placed.contains(QString::fromLatin1(drawing.name)), drawing.name);
 }
 
 QTEST_MAIN(TestMainFormShell)
