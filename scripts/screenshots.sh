@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Starts the real program under a virtual X server (Xvfb) and takes screenshots of its
 # window as a person would see it: the video list page, the output settings page (after a
-# click on the Output tab), the same page with a PSP Memory Stick chosen as the output folder
-# and the About dialog (after a click on the About link).
+# click on the Output tab), the same page with a PSP Memory Stick chosen as the output folder,
+# the focus ring on GO after Tab from the folder field, and the About dialog (after a click on
+# the About link).
 #
 #   scripts/screenshots.sh [--binary PATH] [FOLDER]
 #       writes FOLDER/video-list.png, output-settings.png, output-stick-list.png (with a
-#       stick mounted, as root), output-stick.png and about.png
+#       stick mounted, as root), output-stick.png, keyboard-focus.png and about.png
 #       (FOLDER defaults to docs/screenshots/; without --binary the program is built
 #       first in $BUILD_DIR, default build/)
 #   scripts/screenshots.sh [--binary PATH] --window FILE
@@ -34,7 +35,7 @@ while [[ $# -gt 0 ]]; do
     --binary) binary="$2"; shift 2 ;;
     --window) window_file="$2"; shift 2 ;;
     --inside-xvfb) inside=true; shift ;; # this script run again by xvfb-run, below
-    -h|--help) sed -n '2,19p' "${BASH_SOURCE[0]}"; exit 0 ;;
+    -h|--help) sed -n '2,20p' "${BASH_SOURCE[0]}"; exit 0 ;;
     -*) echo "unknown option: $1" >&2; exit 2 ;;
     *) folder="$1"; shift ;;
   esac
@@ -191,6 +192,13 @@ fi
 shoot "$main_window" "$folder/output-stick.png"
 changed="$(pixels_differing "$folder/output-settings.png" "$folder/output-stick.png")"
 [[ "$changed" != 0 ]] || die "choosing the Memory Stick changed nothing in the window"
+
+# The keyboard's focus ring: from the folder field, Tab walks over "..." and Open to GO.
+click_in "$main_window" "$folder_field_x" "$folder_field_y"
+xdotool key Tab Tab Tab
+shoot "$main_window" "$folder/keyboard-focus.png"
+changed="$(pixels_differing "$folder/output-stick.png" "$folder/keyboard-focus.png")"
+[[ "$changed" != 0 ]] || die "Tab changed nothing in the window"
 
 click_in "$main_window" "$about_link_x" "$about_link_y"
 about_window="$(wait_for_window "$main_window")" || die "a click on the About link opened no dialog"

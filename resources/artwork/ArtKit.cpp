@@ -93,4 +93,18 @@ void ShadowedText(QPainter& painter, const QPainterPath& text, const QBrush& fil
     painter.restore();
 }
 
+QLinearGradient CommandGloss(QPointF top, QPointF bottom, bool hover)
+{
+    QLinearGradient fill(top, bottom);
+    const int lift = hover ? 14 : 0;
+    auto tone = [lift](int red, int green, int blue) {
+        return QColor(qMin(255, red + lift), qMin(255, green + lift), qMin(255, blue + lift));
+    };
+    fill.setColorAt(0.0, tone(0xfe, 0xe6, 0xf1));
+    fill.setColorAt(0.48, tone(0xf6, 0xb6, 0xd4));
+    fill.setColorAt(0.52, tone(0xeb, 0x93, 0xbf));
+    fill.setColorAt(1.0, tone(0xf3, 0xad, 0xcf));
+    return fill;
+}
+
 } // namespace ArtKit

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QLinearGradient>
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
@@ -18,6 +19,16 @@ inline const QColor kMagenta{0xa8, 0x16, 0x6c};
 inline const QColor kMagentaDeep{0x62, 0x08, 0x3e};
 inline const QColor kInk{0x1b, 0x1b, 0x1f};
 inline const QColor kHoverGreen{0x06, 0x86, 0x2c};
+
+// The command bars and the stop button beside them: the dark seat under them, their rim and
+// the light line along their top edge.
+inline const QColor kCommandSeat{0, 0, 0, 110};
+inline const QColor kCommandRim{0x86, 0x22, 0x56};
+inline const QColor kCommandHighlight{255, 255, 255, 190};
+
+// The glossy pink of a command from `top` down to `bottom`; the mouse over it lifts every
+// tone a little.
+QLinearGradient CommandGloss(QPointF top, QPointF bottom, bool hover);
 
 // DejaVu Sans at a whole pixel size. Hinting is off so that a picture drawn at
 // twice the size is the same drawing, only sharper.

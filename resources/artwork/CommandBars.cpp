@@ -13,24 +13,16 @@ void PaintBar(QPainter& painter, const QRectF& r, bool hover)
     const qreal radius = r.height() > 30 ? 7 : 5;
     // A dark seat under the bar sets it into the panel.
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, 110));
+    painter.setBrush(ArtKit::kCommandSeat);
     painter.drawRoundedRect(r.adjusted(-0.5, 0.5, 0.5, 1.0), radius + 0.5, radius + 0.5);
 
-    QLinearGradient fill(r.topLeft(), r.bottomLeft());
-    const int lift = hover ? 14 : 0;
-    auto tone = [lift](int red, int green, int blue) {
-        return QColor(qMin(255, red + lift), qMin(255, green + lift), qMin(255, blue + lift));
-    };
-    fill.setColorAt(0.0, tone(0xfe, 0xe6, 0xf1));
-    fill.setColorAt(0.48, tone(0xf6, 0xb6, 0xd4));
-    fill.setColorAt(0.52, tone(0xeb, 0x93, 0xbf));
-    fill.setColorAt(1.0, tone(0xf3, 0xad, 0xcf));
+    const QLinearGradient fill = ArtKit::CommandGloss(r.topLeft(), r.bottomLeft(), hover);
     painter.setBrush(fill);
-    painter.setPen(QPen(QColor(0x86, 0x22, 0x56), 1));
+    painter.setPen(QPen(ArtKit::kCommandRim, 1));
     painter.drawRoundedRect(r, radius, radius);
 
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(QColor(255, 255, 255, 190), 1));
+    painter.setPen(QPen(ArtKit::kCommandHighlight, 1));
     painter.drawLine(QPointF(r.left() + radius, r.top() + 1),
                      QPointF(r.right() - radius, r.top() + 1));
 

@@ -35,28 +35,20 @@ void PaintStopButton(QPainter& painter, bool hover, QSizeF size)
     const qreal cut = 2;
     // The same dark seat and gloss as the command bars, so it reads as one of them.
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, 110));
+    painter.setBrush(ArtKit::kCommandSeat);
     painter.drawPath(Chamfered(r.adjusted(-0.5, 0.5, 0.5, 1.0), cut));
 
-    QLinearGradient fill(r.topLeft(), r.bottomLeft());
-    const int lift = hover ? 14 : 0;
-    auto tone = [lift](int red, int green, int blue) {
-        return QColor(qMin(255, red + lift), qMin(255, green + lift), qMin(255, blue + lift));
-    };
-    fill.setColorAt(0.0, tone(0xfe, 0xe6, 0xf1));
-    fill.setColorAt(0.48, tone(0xf6, 0xb6, 0xd4));
-    fill.setColorAt(0.52, tone(0xeb, 0x93, 0xbf));
-    fill.setColorAt(1.0, tone(0xf3, 0xad, 0xcf));
+    const QLinearGradient fill = ArtKit::CommandGloss(r.topLeft(), r.bottomLeft(), hover);
     // The rim and the light line under it are fills, not strokes: a one-pixel pen is drawn
     // by another rasterizer than a two-pixel one, and the two densities would differ.
     const QRectF outer = r.adjusted(-0.5, -0.5, 0.5, 0.5);
-    painter.setBrush(QColor(0x86, 0x22, 0x56));
+    painter.setBrush(ArtKit::kCommandRim);
     painter.drawPath(Chamfered(outer, cut + 0.5));
     painter.setBrush(fill);
     painter.drawPath(Chamfered(outer.adjusted(1, 1, -1, -1), cut));
     painter.fillRect(
         QRectF(outer.left() + cut + 1, outer.top() + 1, outer.width() - 2 * cut - 2, 1),
-        QColor(255, 255, 255, 190));
+        ArtKit::kCommandHighlight);
 
     // The stop sign, centred, with the light shadow the bars' labels have.
     const QColor ink = hover ? ArtKit::kHoverGreen : ArtKit::kInk;

@@ -6,6 +6,8 @@
 TMouseEffectImage::TMouseEffectImage(QWidget* parent) : TImage(parent)
 {
     setAutoSize(true);
+    // Reached with Tab like any button; a click with the mouse leaves the focus where it is.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void TMouseEffectImage::setOriginPicture(const QPixmap& picture)

@@ -40,6 +40,8 @@ TPhotoThumbPanel::TPhotoThumbPanel(QWidget* parent) : QWidget(parent)
     // copying a finished frame, keeps the grid from flickering.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
+    // Its keys act only while it has the focus, which Tab or a click on it gives.
+    setFocusPolicy(Qt::StrongFocus);
     LimitItemPictures();
 }
 

@@ -1,5 +1,6 @@
 #include "TImage.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -88,6 +89,37 @@ void TImage::mouseDoubleClickEvent(QMouseEvent* event)
     // double-click is one click: the first press and release made it, so this
     // press neither shows as pressed nor makes a second click on its release.
     event->accept();
+}
+
+void TImage::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // A held key repeats its presses; the user pressed the button once.
+        if (!event->isAutoRepeat())
+            Click();
+        event->accept();
+        break;
+    case Qt::Key_Space:
+        // The click comes with the release.
+        event->accept();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        break;
+    }
+}
+
+void TImage::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Space) {
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    if (!event->isAutoRepeat())
+        Click();
 }
 
 void TImage::enterEvent(QEnterEvent* event)

@@ -5,7 +5,9 @@
 
 // A widget that shows one picture of its own at its top left corner and,
 // with AutoSize, takes the picture's size. A left button pressed and released
-// inside it is a click. It has no text, focus or keyboard handling.
+// inside it is a click. It takes no focus of its own; one that is given a focus policy (the
+// picture buttons) is also clicked with the keyboard: Return or Enter on the press, Space on
+// the release, as push buttons are.
 //
 // Sizes are those of the picture in device-independent pixels: artwork made
 // for a 2x screen (a pixmap whose device pixel ratio is 2) takes half its
@@ -51,6 +53,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 

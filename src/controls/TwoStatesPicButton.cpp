@@ -3,6 +3,8 @@
 TTwoStatesPicButton::TTwoStatesPicButton(QWidget* parent) : TImage(parent)
 {
     setAutoSize(true);
+    // Reached with Tab like any button; a click with the mouse leaves the focus where it is.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void TTwoStatesPicButton::setUpPicture(const QPixmap& picture)

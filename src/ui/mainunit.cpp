@@ -8,6 +8,7 @@
 #include "EncoderCommands.h"
 #include "ErrorBox.h"
 #include "FileSystem.h"
+#include "FocusMark.h"
 #include "FormLook.h"
 #include "JobStart.h"
 #include "MemoryStick.h"
@@ -29,6 +30,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTimer>
 #include <QWindow>
 
@@ -95,6 +97,7 @@ TMainForm::TMainForm(TDesktopServices& desktop, QWidget* parent)
 
     FormCreate();
     ConnectHandlers();
+    ConnectKeyboard();
 }
 
 TMainForm::~TMainForm()
@@ -223,6 +226,39 @@ void TMainForm::ConnectHandlers()
     qApp->installEventFilter(FKeyPreview.get());
 }
 
+void TMainForm::ConnectKeyboard()
+{
+    // The ring around the focused control, for the controls that draw no focus of their own.
+    FFocusMark = new TFocusMark(this);
+    for (QWidget* control :
+         {static_cast<QWidget*>(ui->Image1), static_cast<QWidget*>(ui->Image2),
+          static_cast<QWidget*>(ui->tabAddPhotos), static_cast<QWidget*>(ui->tabOutput),
+          static_cast<QWidget*>(ui->pnl1_btnAdd), static_cast<QWidget*>(ui->pnl1_btnDelete),
+          static_cast<QWidget*>(ui->pnl1_btnDelAll), static_cast<QWidget*>(ui->btnStop),
+          static_cast<QWidget*>(ui->pnl3_btnGo), static_cast<QWidget*>(ui->lblAbout)})
+        FFocusMark->Watch(control);
+    // The list's ring goes around the box that shows it, not around the whole grown grid.
+    FFocusMark->Watch(ui->PhotoThumbPanel1, ui->pnl1_ScrollBox);
+
+    const auto shortcut = [this](const QKeySequence& keys, auto command) {
+        auto* key = new QShortcut(keys, this);
+        connect(key, &QShortcut::activated, this, [this, command] { Handle(command); });
+    };
+    // Add shows the list it adds to.
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_O), [this] {
+        if (FCurrentPage != 0)
+            tabAddPhotosClick();
+        pnl1_btnAddClick();
+    });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_1), [this] { tabAddPhotosClick(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_2), [this] { tabOutputClick(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), [this] { pnl3_btnGoClick(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Enter), [this] { pnl3_btnGoClick(); });
+    shortcut(QKeySequence(Qt::Key_F1), [this] { lblAboutClick(); });
+    // The window opens with the focus on its first tab; Tab walks on from there.
+    ui->tabAddPhotos->setFocus(Qt::OtherFocusReason);
+}
+
 TMainForm::TKeyPreview::TKeyPreview(TMainForm* form) : FForm(form) {}
 
 bool TMainForm::TKeyPreview::eventFilter(QObject* watched, QEvent* event)
@@ -305,6 +341,22 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         if (watched == ui->lblAbout)
             Handle([this] { lblAboutMouseLeave(); });
         break;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        // The About link takes Return and Enter on the press and Space on the release, as the
+        // picture buttons do.
+        if (watched == ui->lblAbout) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool press = event->type() == QEvent::KeyPress;
+            const bool activates = press
+                                       ? key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
+                                       : key->key() == Qt::Key_Space;
+            if (activates && !key->isAutoRepeat()) {
+                Handle([this] { lblAboutClick(); });
+                return true;
+            }
+        }
+        break;
     case QEvent::Resize:
         if (watched == ui->PhotoThumbPanel1)
             KeepScrollContentsAroundPanel();
@@ -358,6 +410,9 @@ void TMainForm::ShowCurrentPage()
         ui->pnl3_btnGo->raise();
         ShowStatusText(QStringLiteral("Output settings view. "));
     }
+    // The focus ring stays above the controls the page brought up.
+    if (FFocusMark != nullptr)
+        FFocusMark->raise();
 }
 
 void TMainForm::tabAddPhotosClick()
@@ -411,11 +466,11 @@ void TMainForm::lblAboutClick()
 
 void TMainForm::FormKeyUp(int key, Qt::KeyboardModifiers shift)
 {
-    if (key == Qt::Key_Escape && JobStillConverting()) {
+    // The list's own keys (Delete, Left, Right) reach it only while it has the focus, so Delete
+    // in the title or the output folder field deletes text, never a video.
+    Q_UNUSED(shift);
+    if (key == Qt::Key_Escape && JobStillConverting())
         btnStopClick();
-        return;
-    }
-    ui->PhotoThumbPanel1->KeyUp(key, shift);
 }
 
 void TMainForm::pnl1_btnAddClick()
@@ -450,6 +505,9 @@ void TMainForm::AddFiles(const QStringList& files)
         return;
     ui->pnl1_imgBack->hide();
     ui->pnl1_ScrollBox->show();
+    // The videos just added are ready for the list's keys.
+    if (FCurrentPage == 0)
+        panel.setFocus(Qt::OtherFocusReason);
     const QRect last = panel.CellRect(panel.SelectedIndex());
     ui->pnl1_ScrollBox->ensureVisible(last.center().x() + panel.x(), last.center().y() + panel.y(),
                                       last.width() / 2 + 5, last.height() / 2 + 5);

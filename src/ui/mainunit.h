@@ -10,6 +10,7 @@
 
 class CopyWorkFolder;
 class QTimer;
+class TFocusMark;
 class TDesktopServices;
 class TThumbItem;
 class TVideoAdder;
@@ -115,6 +116,8 @@ private:
     void ExtractEncoder();
     void SetDefaultOutputSize();
     void ConnectHandlers();
+    // Shortcuts, the focus ring and where the focus starts.
+    void ConnectKeyboard();
     void KeepScrollContentsAroundPanel();
     void ShowStatusText(const QString& text);
     void LayOutStatusLine();
@@ -157,6 +160,7 @@ private:
     std::unique_ptr<CopyWorkFolder> FCopyFolder;
     std::unique_ptr<TKeyPreview> FKeyPreview;
     TVideoAdder* FVideoAdder = nullptr;
+    TFocusMark* FFocusMark = nullptr;
     // The list's height as designed, which it goes back to when emptied.
     int FDesignedPanelHeight = 0;
     // Where the Add dialog opens: the folder of the files last added with it.

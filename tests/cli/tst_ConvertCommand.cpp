@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "MediaTools.h"
+#include "Processes.h"
 
 #include <memory>
 
@@ -73,11 +74,7 @@ private:
     QString Clip(const QString& path, int seconds, const QString& size = "320x240",
                  int rate = 25) const
     {
-        const QString duration = QString::number(seconds);
-        Ffmpeg({"-f", "lavfi", "-i",
-                QString("testsrc2=size=%1:rate=%2:duration=%3").arg(size).arg(rate).arg(duration),
-                "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=22050:duration=" + duration,
-                "-c:v", "mpeg4", "-q:v", "5", "-c:a", "libmp3lame", path});
+        MediaTools::MakeClip(path, seconds, {.size = size, .rate = rate, .sampleRate = 22050});
         return path;
     }
 
@@ -91,20 +88,6 @@ private:
             files << QDir(folder).relativeFilePath(it.next());
         files.sort();
         return files;
-    }
-
-    // Processes whose command line names `text`.
-    static QStringList ProcessesNaming(const QString& text)
-    {
-        QStringList found;
-        const QByteArray wanted = text.toUtf8();
-        for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
-            QFile commandLine("/proc/" + entry + "/cmdline");
-            if (entry.toLongLong() > 0 && commandLine.open(QIODevice::ReadOnly) &&
-                commandLine.readAll().contains(wanted))
-                found << entry;
-        }
-        return found;
     }
 
     // What is in the per-user work folder: the runs' own folders and their locks.
@@ -180,7 +163,7 @@ void TestConvertCommand::twoGoodFilesAndOneBad()
              qPrintable(lines[4]));
     QVERIFY(!result.Errors.contains("notes.txt"));
     QVERIFY(result.Output.isEmpty());
-    QVERIFY(ProcessesNaming(m_sources).isEmpty());
+    QVERIFY(Processes::Naming(m_sources).isEmpty());
 }
 
 void TestConvertCommand::optionsReachTheEncoder()
@@ -264,22 +247,22 @@ void TestConvertCommand::signalStopsTheEncoder()
     Start(process, {"--convert", "--output", m_output, first, second});
     QVERIFY(process.waitForStarted());
     // The encoder runs once the job has begun on the first file, from the run's own folder.
-    QTRY_VERIFY_WITH_TIMEOUT(!ProcessesNaming(first).isEmpty() && QFileInfo::exists(m_output),
+    QTRY_VERIFY_WITH_TIMEOUT(!Processes::Naming(first).isEmpty() && QFileInfo::exists(m_output),
                              60000);
     const QStringList ownFolder = WorkFolderEntries();
     QCOMPARE(ownFolder.size(), 2);
     QVERIFY2(ownFolder[0].startsWith("copy-") && ownFolder[1] == ownFolder[0] + ".lock",
              qPrintable(ownFolder.join(", ")));
     QTRY_VERIFY_WITH_TIMEOUT(
-        !ProcessesNaming(m_runtime + "/Tovenar/" + ownFolder[0] + "/").isEmpty(), 60000);
+        !Processes::Naming(m_runtime + "/Tovenar/" + ownFolder[0] + "/").isEmpty(), 60000);
     QCOMPARE(::kill(pid_t(process.processId()), signalNumber), 0);
     QVERIFY(process.waitForFinished(60000));
 
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), status);
     // No encoder, no FFmpeg, no half-written video and no work folder is left.
-    QCOMPARE(ProcessesNaming(m_sources), QStringList());
-    QCOMPARE(ProcessesNaming(m_runtime), QStringList());
+    QCOMPARE(Processes::Naming(m_sources), QStringList());
+    QCOMPARE(Processes::Naming(m_runtime), QStringList());
     QCOMPARE(FilesUnder(m_output), QStringList());
     QCOMPARE(WorkFolderEntries(), QStringList());
     // The stopped file's line, then the window's report of a stopped job.

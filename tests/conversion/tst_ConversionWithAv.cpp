@@ -19,6 +19,7 @@
 #include <csignal>
 
 #include "MediaTools.h"
+#include "Processes.h"
 
 #include "RecordingFrontEnd.h"
 
@@ -48,24 +49,8 @@ private:
     QString Clip(const QString& name, int seconds)
     {
         const QString path = m_sources + name;
-        const QString duration = QString::number(seconds);
-        Ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=" + duration, "-f",
-                "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=" + duration, "-c:v",
-                "mpeg4", "-q:v", "5", "-c:a", "libmp3lame", path});
+        MediaTools::MakeClip(path, seconds);
         return path;
-    }
-    // Processes whose command line names `text`.
-    static QStringList ProcessesNaming(const QString& text)
-    {
-        QStringList found;
-        const QByteArray wanted = text.toUtf8();
-        for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
-            QFile commandLine("/proc/" + entry + "/cmdline");
-            if (entry.toLongLong() > 0 && commandLine.open(QIODevice::ReadOnly) &&
-                commandLine.readAll().contains(wanted))
-                found << entry;
-        }
-        return found;
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -217,7 +202,7 @@ void TestConversionWithAv::stopEndsEncoderAndLeavesNoFile()
     new TVideo2H264Thread(info, frontEnd);
 
     // Wait until the encoder writes its output (the job names it before the run begins).
-    QTRY_VERIFY_WITH_TIMEOUT(!ProcessesNaming(m_output).isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!Processes::Naming(m_output).isEmpty(), 30000);
     QTRY_VERIFY_WITH_TIMEOUT(QDir(m_output).entryList(QDir::Files | QDir::Hidden).size() > 1,
                              30000);
     QElapsedTimer clock;
@@ -226,7 +211,7 @@ void TestConversionWithAv::stopEndsEncoderAndLeavesNoFile()
     QVERIFY2(clock.elapsed() < kStopGraceMilliseconds + 5000,
              qPrintable(QString::number(clock.elapsed())));
 
-    QCOMPARE(ProcessesNaming(m_output), QStringList());
+    QCOMPARE(Processes::Naming(m_output), QStringList());
     QCOMPARE(QDir(m_output).entryList(QDir::Files | QDir::Hidden), QStringList());
     QCOMPARE(frontEnd.Calls.last(), "ended");
     QCOMPARE(frontEnd.Calls.filter("box: "), QStringList());
@@ -290,7 +275,7 @@ void TestConversionWithAv::killedEncoderLeavesNoFileAndNothingRunning()
     QTRY_VERIFY_WITH_TIMEOUT(!QDir(m_output).entryList(QDir::Files | QDir::Hidden).isEmpty(),
                              30000);
     QStringList encoders;
-    for (const QString& pid : ProcessesNaming(m_output)) {
+    for (const QString& pid : Processes::Naming(m_output)) {
         QFile name("/proc/" + pid + "/comm");
         if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == kEncoderFileName)
             encoders << pid;
@@ -298,7 +283,7 @@ void TestConversionWithAv::killedEncoderLeavesNoFileAndNothingRunning()
     QCOMPARE(encoders.size(), 1);
     // The job may be looking at the source's length with ffprobe at the same time.
     QStringList ffmpeg;
-    for (const QString& pid : ProcessesNaming(m_sources)) {
+    for (const QString& pid : Processes::Naming(m_sources)) {
         QFile name("/proc/" + pid + "/comm");
         if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "ffmpeg")
             ffmpeg << pid;
@@ -309,7 +294,7 @@ void TestConversionWithAv::killedEncoderLeavesNoFileAndNothingRunning()
     TVideo2H264Thread::StopAndWait();
 
     // Neither FFmpeg nor a hidden file of that run is left.
-    QTRY_COMPARE_WITH_TIMEOUT(ProcessesNaming(m_sources), QStringList(), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(Processes::Naming(m_sources), QStringList(), 2000);
     QCOMPARE(QDir(m_output).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList());
 }

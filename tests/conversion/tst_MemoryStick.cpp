@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "TestFiles.h"
+
 namespace {
 
 // The frame marker of a JPEG file: 0xC0 for baseline, 0xC2 for progressive;
@@ -35,18 +37,6 @@ int JpegFrameMarker(const QByteArray& data)
         at += 2 + length;
     }
     return 0;
-}
-
-// Every file and folder under `root`, relative to it, sorted.
-QStringList Tree(const QString& root)
-{
-    QStringList entries;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        entries << QDir(root).relativeFilePath(it.next());
-    entries.sort();
-    return entries;
 }
 
 void Touch(const QString& path)
@@ -214,9 +204,9 @@ void TestMemoryStick::namesGoOnAfterHighest()
     const QString folder = StickVideoFolder(m_root);
     for (const QString& name : present)
         Touch(folder + name);
-    const QStringList before = Tree(m_root);
+    const QStringList before = TestFiles::tree(m_root);
     QCOMPARE(NextStickVideoNames(folder, 3), expected);
-    QCOMPARE(Tree(m_root), before);
+    QCOMPARE(TestFiles::tree(m_root), before);
 }
 
 void TestMemoryStick::namesRunOutAt99999()
@@ -325,7 +315,7 @@ void TestMemoryStick::planNamesEveryVideoAndTouchesNothing()
 {
     Touch(m_root + "/MEMSTICK.IND");
     Touch(StickVideoFolder(m_root) + "M4V00007.MP4");
-    const QStringList before = Tree(m_root);
+    const QStringList before = TestFiles::tree(m_root);
     QStringList asked;
     const TStickPlan plan = PlanStickJob(m_root, {"/v/a.avi", "/v/b.mpg"}, 576, 128, 1'000'000'000,
                                          [&](const QString& source) {
@@ -337,13 +327,13 @@ void TestMemoryStick::planNamesEveryVideoAndTouchesNothing()
     QCOMPARE(plan.Outputs, (QStringList{StickVideoFolder(m_root) + "M4V00008.MP4",
                                         StickVideoFolder(m_root) + "M4V00009.MP4"}));
     QCOMPARE(asked, (QStringList{"/v/a.avi", "/v/b.mpg"}));
-    QCOMPARE(Tree(m_root), before);
+    QCOMPARE(TestFiles::tree(m_root), before);
 }
 
 void TestMemoryStick::planRefusesWhatDoesNotFit()
 {
     Touch(m_root + "/MEMSTICK.IND");
-    const QStringList before = Tree(m_root);
+    const QStringList before = TestFiles::tree(m_root);
     // A 5-hour recording at the highest bit rates, beside a short clip.
     const TStickPlan tooLong = PlanStickJob(
         m_root, {"/v/short.avi", "/v/Whole Night.mpg"}, 1500, 576, 64'000'000'000,
@@ -357,7 +347,7 @@ void TestMemoryStick::planRefusesWhatDoesNotFit()
     QCOMPARE(noRoom.Refusal,
              QString("These videos need about 5.5 MB; the Memory Stick has 1.0 MB free."));
     QVERIFY(noRoom.Outputs.isEmpty());
-    QCOMPARE(Tree(m_root), before);
+    QCOMPARE(TestFiles::tree(m_root), before);
 }
 
 void TestMemoryStick::reportLineNamesBoth()
@@ -432,13 +422,13 @@ void TestMemoryStick::thumbnailReplacesOlderAndLeavesNoTemporary()
     frame.fill(Qt::red);
     QVERIFY(WriteStickThumbnail(frame, path));
     QCOMPARE(QImage(path, "JPG").size(), QSize(160, 120));
-    QCOMPARE(Tree(m_root), QStringList{"M4V00002.THM"});
+    QCOMPARE(TestFiles::tree(m_root), QStringList{"M4V00002.THM"});
 }
 
 void TestMemoryStick::thumbnailInMissingFolderFails()
 {
     QVERIFY(!WriteStickThumbnail(QImage(), m_root + "/missing/M4V00001.THM"));
-    QCOMPARE(Tree(m_root), QStringList{});
+    QCOMPARE(TestFiles::tree(m_root), QStringList{});
 }
 
 void TestMemoryStick::syncReportsWhatItCouldNotReach()

@@ -20,26 +20,11 @@
 #include "MediaTools.h"
 #include "PrivateMounts.h"
 #include "RecordingFrontEnd.h"
+#include "TestFiles.h"
 
 using MediaTools::Ffmpeg;
 using MediaTools::MeanDifference;
 using MediaTools::Probe;
-
-namespace {
-
-// Every file and folder under `root`, relative to it, sorted.
-QStringList Tree(const QString& root)
-{
-    QStringList entries;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        entries << QDir(root).relativeFilePath(it.next());
-    entries.sort();
-    return entries;
-}
-
-} // namespace
 
 // Jobs to a folder that looks like a PSP Memory Stick, with the real encoder
 // av and the real FFmpeg on clips made here; small sticks are tmpfs mounts
@@ -66,10 +51,7 @@ private:
                  const QString& size = "320x240")
     {
         const QString path = m_sources + name;
-        const QString duration = QString::number(seconds);
-        Ffmpeg({"-f", "lavfi", "-i", picture + "=size=" + size + ":rate=25:duration=" + duration,
-                "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=" + duration,
-                "-c:v", "mpeg4", "-q:v", "5", "-c:a", "libmp3lame", path});
+        MediaTools::MakeClip(path, seconds, {.picture = picture, .size = size});
         return path;
     }
     // A folder that a PSP would take for its Memory Stick.
@@ -228,7 +210,7 @@ void TestStickWithAv::ordinaryFolderIsUntouched()
     QVERIFY(QDir().mkpath(output + "/Old"));
     RecordingFrontEnd frontEnd;
     Run(output, {Clip("Holiday.avi", 4)}, frontEnd);
-    QCOMPARE(Tree(output), (QStringList{"Holiday.mp4", "Old"}));
+    QCOMPARE(TestFiles::tree(output), (QStringList{"Holiday.mp4", "Old"}));
     QCOMPARE(frontEnd.Calls.filter("box: "),
              QStringList{"box: PSP video file generation completed."});
 }
@@ -237,7 +219,7 @@ void TestStickWithAv::smallStickRefusesBeforeConverting()
 {
     const QString stick = MountSmallStick(2048);
     const QStringList clips{Clip("One.avi", 20), Clip("Two.avi", 20), Clip("Three.avi", 20)};
-    const QStringList before = Tree(stick);
+    const QStringList before = TestFiles::tree(stick);
     RecordingFrontEnd frontEnd;
     Run(stick, clips, frontEnd);
 
@@ -251,7 +233,7 @@ void TestStickWithAv::smallStickRefusesBeforeConverting()
     QCOMPARE(frontEnd.Calls.filter("question: "), QStringList());
     QCOMPARE(frontEnd.Calls.filter("Generating"), QStringList());
     QVERIFY(m_job->Outcomes().empty());
-    QCOMPARE(Tree(stick), before);
+    QCOMPARE(TestFiles::tree(stick), before);
 }
 
 void TestStickWithAv::fileOverFourGigabytesIsRefusedByName()
@@ -261,7 +243,7 @@ void TestStickWithAv::fileOverFourGigabytesIsRefusedByName()
     const QString longSource = m_sources + "Whole Night.avi";
     Ffmpeg({"-f", "lavfi", "-i", "color=c=blue:size=16x16:rate=1/10:duration=18000", "-c:v",
             "mpeg4", longSource});
-    const QStringList before = Tree(stick);
+    const QStringList before = TestFiles::tree(stick);
     RecordingFrontEnd frontEnd;
     // 1500 kbit/s video and 576 kbit/s sound.
     Run(stick, {Clip("Short.avi", 4), longSource}, frontEnd, 8, 11);
@@ -271,7 +253,7 @@ void TestStickWithAv::fileOverFourGigabytesIsRefusedByName()
                          "the 4 GB a file on the Memory Stick can hold."});
     QCOMPARE(frontEnd.Calls.filter("Generating"), QStringList());
     QVERIFY(m_job->Outcomes().empty());
-    QCOMPARE(Tree(stick), before);
+    QCOMPARE(TestFiles::tree(stick), before);
 }
 
 void TestStickWithAv::fullStickStopsTheJobCleanly()
@@ -304,9 +286,9 @@ void TestStickWithAv::fullStickStopsTheJobCleanly()
     QCOMPARE(m_job->Outcomes().size(), size_t(3));
     QVERIFY(m_job->Outcomes()[0].Converted);
     // Nothing of the videos that did not fit is left, under any name.
-    QCOMPARE(Tree(stick), (QStringList{"MEMSTICK.IND", "MP_ROOT", "MP_ROOT/100MNV01",
-                                       "MP_ROOT/100MNV01/M4V00001.MP4",
-                                       "MP_ROOT/100MNV01/M4V00001.THM", "PSP"}));
+    QCOMPARE(TestFiles::tree(stick), (QStringList{"MEMSTICK.IND", "MP_ROOT", "MP_ROOT/100MNV01",
+                                                  "MP_ROOT/100MNV01/M4V00001.MP4",
+                                                  "MP_ROOT/100MNV01/M4V00001.THM", "PSP"}));
 }
 
 void TestStickWithAv::mountedStickIsListed()

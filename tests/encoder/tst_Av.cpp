@@ -19,6 +19,8 @@
 #include <sys/types.h>
 
 #include "AvCommandLine.h"
+#include "Processes.h"
+#include "TestFiles.h"
 
 // Runs the built encoder on small clips made here with the real FFmpeg and checks what it
 // writes with ffprobe and by reading the PSP boxes back from the file.
@@ -67,19 +69,6 @@ QStringList conversionArguments(const QString& source, const Settings& s, const 
 QStringList thumbnailArguments(const QString& source)
 {
     return {"-vframes", "1", "-i", source, "-ss", "3", "-t", "0.001", "-y", "thumb%d.jpg"};
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write(bytes);
 }
 
 quint32 bigEndian32(const QByteArray& bytes, qsizetype at)
@@ -145,45 +134,22 @@ double frameRateValue(const QString& rational)
 // Cuts a file to the first two thirds of its bytes, as an interrupted download or copy.
 void cutShort(const QString& from, const QString& to)
 {
-    const QByteArray whole = fileBytes(from);
+    const QByteArray whole = TestFiles::readAll(from);
     QVERIFY(!whole.isEmpty());
-    writeFile(to, whole.left(whole.size() * 2 / 3));
+    TestFiles::writeFile(to, whole.left(whole.size() * 2 / 3));
 }
 
 // Cuts an AVI file after the chunk that ends nearest two thirds of it, so that every
 // picture and sound block left is whole: FFmpeg reads such a file without a complaint.
 void cutAviBetweenChunks(const QString& from, const QString& to)
 {
-    const QByteArray whole = fileBytes(from);
+    const QByteArray whole = TestFiles::readAll(from);
     qsizetype at = whole.indexOf("movi") + 4;
     QVERIFY(at > 4);
     while (at + 8 <= whole.size() && at < whole.size() * 2 / 3 && whole.mid(at, 4) != "idx1")
         at += 8 + ((qFromLittleEndian<quint32>(whole.constData() + at + 4) + 1) & ~1u);
     QVERIFY(at < whole.size() * 3 / 4);
-    writeFile(to, whole.left(at));
-}
-
-// The process ids of the children of a process, with their program names.
-QList<QPair<qint64, QString>> childrenOf(qint64 parent)
-{
-    QList<QPair<qint64, QString>> children;
-    const QStringList entries = QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries) {
-        bool isNumber = false;
-        const qint64 pid = entry.toLongLong(&isNumber);
-        if (!isNumber)
-            continue;
-        // "pid (name) state ppid ...": the name may hold blanks, so read after its ")".
-        const QString stat = QString::fromUtf8(fileBytes("/proc/" + entry + "/stat"));
-        const qsizetype open = stat.indexOf('(');
-        const qsizetype close = stat.lastIndexOf(')');
-        if (open < 0 || close < open)
-            continue;
-        const QStringList rest = stat.mid(close + 2).split(' ');
-        if (rest.size() > 1 && rest[1].toLongLong() == parent)
-            children.append({pid, stat.mid(open + 1, close - open - 1)});
-    }
-    return children;
+    TestFiles::writeFile(to, whole.left(at));
 }
 
 // The first picture stream that turns white at 1 s and the click on the sound at 1 s.
@@ -334,7 +300,7 @@ private:
     {
         const QString output =
             newFolder("out-" + QString::number(qHash(outputName))) + "/" + outputName;
-        writeFile(output, "an older file of that name");
+        TestFiles::writeFile(output, "an older file of that name");
         const Finished done = av(conversionArguments(source, settings, output), sources());
         if (finished)
             *finished = done;
@@ -362,26 +328,6 @@ private:
         while (found.hasNext())
             names << found.next();
         return names;
-    }
-
-    // The state letter of a process ("T" when stopped), or 0 when it is gone.
-    static char processState(qint64 pid)
-    {
-        const QByteArray stat = fileBytes("/proc/" + QString::number(pid) + "/stat");
-        const qsizetype close = stat.lastIndexOf(')');
-        return close < 0 || close + 2 >= stat.size() ? 0 : stat[close + 2];
-    }
-
-    // The live processes whose command line names the text.
-    static QStringList processesNaming(const QString& text)
-    {
-        QStringList found;
-        const QByteArray wanted = text.toUtf8();
-        for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
-            if (entry.toLongLong() > 0 && fileBytes("/proc/" + entry + "/cmdline").contains(wanted))
-                found << entry;
-        }
-        return found;
     }
 
 private slots:
@@ -450,8 +396,8 @@ private slots:
         cutShort(source("whole-indexlast.mp4"), source("cut-indexlast.mp4"));
         cutShort(source("whole.avi"), source("cut.avi"));
         cutAviBetweenChunks(source("whole.avi"), source("cut-between-chunks.avi"));
-        writeFile(source("empty.avi"), {});
-        writeFile(source("notes.mov"), "Shopping list\nmilk\neggs\n");
+        TestFiles::writeFile(source("empty.avi"), {});
+        TestFiles::writeFile(source("notes.mov"), "Shopping list\nmilk\neggs\n");
 
         // Ten minutes of small pictures and plain sound, quick to make and long to convert.
         ffmpeg(lavfi + QStringList{"testsrc2=size=64x48:rate=5:duration=600"} + lavfi +
@@ -461,20 +407,20 @@ private slots:
         // Raw pictures whose headers give them no size: FFmpeg has nothing to scale.
         ffmpeg(lavfi + QStringList{"testsrc2=size=32x24:rate=5:duration=2", "-c:v", "rawvideo",
                                    "-pix_fmt", "yuv420p", source("zero.avi")});
-        QByteArray zero = fileBytes(source("zero.avi"));
+        QByteArray zero = TestFiles::readAll(source("zero.avi"));
         const qsizetype mainHeader = zero.indexOf("avih") + 8;
         const qsizetype pictureHeader = zero.indexOf("strf") + 8;
         QVERIFY(mainHeader > 8 && pictureHeader > 8);
         for (const qsizetype at :
              {mainHeader + 32, mainHeader + 36, pictureHeader + 4, pictureHeader + 8})
             qToLittleEndian<quint32>(0, zero.data() + at);
-        writeFile(source("zero.avi"), zero);
+        TestFiles::writeFile(source("zero.avi"), zero);
 
         QByteArray noise(64 * 1024, '\0');
         QRandomGenerator generator(20240101);
         for (char& byte : noise)
             byte = static_cast<char>(generator.bounded(256));
-        writeFile(source("random.avi"), noise);
+        TestFiles::writeFile(source("random.avi"), noise);
         for (const QString& name : namesWithOddLetters())
             QVERIFY(QFile::copy(source("clip.avi"), source(name)));
     }
@@ -527,11 +473,11 @@ private slots:
         QFETCH(QString, expectedTitle);
         QFETCH(bool, measureRates);
 
-        const QByteArray sourceBytes = fileBytes(this->source(source));
+        const QByteArray sourceBytes = TestFiles::readAll(this->source(source));
         Finished finished;
         const QString output = convert(source, settings, outputName, &finished);
         QVERIFY2(finished.status == 0, finished.errors.constData());
-        QCOMPARE(fileBytes(this->source(source)), sourceBytes);
+        QCOMPARE(TestFiles::readAll(this->source(source)), sourceBytes);
         QCOMPARE(writtenFiles(QFileInfo(output).path()), QStringList{outputName});
 
         const QJsonObject info = probe(output);
@@ -565,7 +511,7 @@ private slots:
                      qPrintable(QString::number(audioRate)));
         }
 
-        const QByteArray bytes = fileBytes(output);
+        const QByteArray bytes = TestFiles::readAll(output);
         const TitleBox title = readTitle(bytes);
         QVERIFY(title.consistent);
         QCOMPARE(title.title.has_value(), !expectedTitle.isEmpty());
@@ -588,7 +534,7 @@ private slots:
         QVERIFY2(finished.status == 0, finished.errors.constData());
         QCOMPARE(finished.lastErrorLine, "av: warning: the title was cut to 32761 characters, the "
                                          "most the PSP's title box holds");
-        const TitleBox title = readTitle(fileBytes(output));
+        const TitleBox title = readTitle(TestFiles::readAll(output));
         QVERIFY(title.consistent);
         QVERIFY(title.title.has_value());
         QCOMPARE(*title.title, QString(32761, QChar(0x00E9)));
@@ -636,7 +582,7 @@ private slots:
         QFETCH(QString, reason);
         QFETCH(QString, ffmpegSays);
         const QString folder = newFolder("failed");
-        const QByteArray sourceBytes = fileBytes(this->source(source));
+        const QByteArray sourceBytes = TestFiles::readAll(this->source(source));
         const Finished finished =
             av(conversionArguments(source, Settings(), folder + "/out.mp4"), sources());
         QVERIFY(finished.status > 0);
@@ -649,20 +595,20 @@ private slots:
             QVERIFY(!finished.lastErrorLine.contains(ffmpegSays));
         }
         QCOMPARE(writtenFiles(folder), QStringList());
-        QCOMPARE(fileBytes(this->source(source)), sourceBytes);
+        QCOMPARE(TestFiles::readAll(this->source(source)), sourceBytes);
     }
 
     void refusesToWriteOverItsInput()
     {
         const QString folder = newFolder("same");
         QVERIFY(QFile::copy(source("clip.avi"), folder + "/clip.mp4"));
-        const QByteArray before = fileBytes(folder + "/clip.mp4");
+        const QByteArray before = TestFiles::readAll(folder + "/clip.mp4");
         const Finished finished =
             av(conversionArguments("clip.mp4", Settings(), folder + "/clip.mp4"), folder);
         QCOMPARE(finished.status, 1);
         QCOMPARE(finished.lastErrorLine,
                  "av: the output " + folder + "/clip.mp4 is the input file");
-        QCOMPARE(fileBytes(folder + "/clip.mp4"), before);
+        QCOMPARE(TestFiles::readAll(folder + "/clip.mp4"), before);
         QCOMPARE(writtenFiles(folder), QStringList{"clip.mp4"});
     }
 
@@ -685,7 +631,7 @@ private slots:
 
         const QString reference = newFolder("reference") + "/frame.jpg";
         ffmpeg({"-i", "file:" + this->source(source), "-ss", "3", "-frames:v", "1", reference});
-        QCOMPARE(fileBytes(work + "/thumb1.jpg"), fileBytes(reference));
+        QCOMPARE(TestFiles::readAll(work + "/thumb1.jpg"), TestFiles::readAll(reference));
     }
 
     void thumbnailOfAShortSourceIsItsLastFrame()
@@ -698,7 +644,7 @@ private slots:
         const QString reference = newFolder("reference") + "/last.jpg";
         ffmpeg(
             {"-i", source("short.avi"), "-vf", "select=eq(n\\,49)", "-frames:v", "1", reference});
-        QCOMPARE(fileBytes(work + "/thumb1.jpg"), fileBytes(reference));
+        QCOMPARE(TestFiles::readAll(work + "/thumb1.jpg"), TestFiles::readAll(reference));
     }
 
     void thumbnailWithoutPictureWritesNothing_data()
@@ -713,12 +659,12 @@ private slots:
         QFETCH(QString, source);
         const QString work = newFolder("thumbnail");
         // An earlier thumbnail stays as it is.
-        writeFile(work + "/thumb1.jpg", "earlier");
+        TestFiles::writeFile(work + "/thumb1.jpg", "earlier");
         const Finished finished = av(thumbnailArguments(this->source(source)), work);
         QVERIFY(finished.status > 0);
         QVERIFY2(finished.lastErrorLine.startsWith("av: "), qPrintable(finished.lastErrorLine));
         QCOMPARE(writtenFiles(work), QStringList{"thumb1.jpg"});
-        QCOMPARE(fileBytes(work + "/thumb1.jpg"), QByteArray("earlier"));
+        QCOMPARE(TestFiles::readAll(work + "/thumb1.jpg"), QByteArray("earlier"));
     }
 
     void pictureKeepsInStepWithSound_data()
@@ -852,7 +798,7 @@ private slots:
         qint64 ffmpegPid = 0;
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
-                for (const auto& [pid, name] : childrenOf(process.processId())) {
+                for (const auto& [pid, name] : Processes::ChildrenOf(process.processId())) {
                     if (name == "ffmpeg")
                         ffmpegPid = pid;
                 }
@@ -1026,7 +972,7 @@ private slots:
 
         const QString out = newFolder("hostile");
         const QString victim = m_root.filePath("victim.txt");
-        writeFile(victim, "precious");
+        TestFiles::writeFile(victim, "precious");
         for (QString& argument : arguments)
             argument.replace("@out", out).replace("@src", sources());
 
@@ -1052,7 +998,7 @@ private slots:
         QStringList links;
         QStringList fifos;
         if (plant != "tmpfs") {
-            QTRY_VERIFY_WITH_TIMEOUT(processState(process.processId()) == 'T', 10'000);
+            QTRY_VERIFY_WITH_TIMEOUT(Processes::State(process.processId()) == 'T', 10'000);
             for (const QString& step : plant.split(';', Qt::SkipEmptyParts)) {
                 const QStringList words = QString(step).replace("@pid", pid).split(' ');
                 const QString path = out + "/" + words.last();
@@ -1060,7 +1006,7 @@ private slots:
                     QVERIFY(QFile::link(victim, path));
                     links << words.last();
                 } else if (words[0] == "file") {
-                    writeFile(path, "precious");
+                    TestFiles::writeFile(path, "precious");
                     planted[path] = "precious";
                 } else if (words[0] == "folder") {
                     QVERIFY(QDir().mkpath(path));
@@ -1069,7 +1015,7 @@ private slots:
                     fifos << path;
                 } else if (words[0] == "copy") {
                     QVERIFY(QFile::copy(source(words[1]), path));
-                    planted[path] = fileBytes(path);
+                    planted[path] = TestFiles::readAll(path);
                 }
             }
             QCOMPARE(::kill(static_cast<pid_t>(process.processId()), SIGCONT), 0);
@@ -1079,7 +1025,7 @@ private slots:
             const QStringList words = during.split(' ');
             // Once FFmpeg runs and writes under a hidden name of this run.
             QTRY_VERIFY_WITH_TIMEOUT(!hiddenNamesOf(out, pid).isEmpty() &&
-                                         childrenOf(process.processId()).size() == 1,
+                                         Processes::ChildrenOf(process.processId()).size() == 1,
                                      30'000);
             if (words[0] == "kill") {
                 QCOMPARE(::kill(static_cast<pid_t>(process.processId()), SIGKILL), 0);
@@ -1089,7 +1035,7 @@ private slots:
                 const QString path = out + "/" + words[1];
                 QVERIFY(QFile::copy(source(words[2]), path + ".new"));
                 QVERIFY(::rename(QFile::encodeName(path + ".new"), QFile::encodeName(path)) == 0);
-                planted[path] = fileBytes(path);
+                planted[path] = TestFiles::readAll(path);
             }
         }
 
@@ -1114,7 +1060,7 @@ private slots:
         QVERIFY2(!errors.contains("file:"), errors.constData());
 
         // Nothing of the run goes on.
-        QTRY_COMPARE_WITH_TIMEOUT(processesNaming(m_root.path()), QStringList(), 5'000);
+        QTRY_COMPARE_WITH_TIMEOUT(Processes::Naming(m_root.path()), QStringList(), 5'000);
 
         QStringList entries =
             plant == "tmpfs"
@@ -1143,9 +1089,10 @@ private slots:
                          S_ISFIFO(info.st_mode),
                      qPrintable(fifo + " was replaced"));
         }
-        QCOMPARE(fileBytes(victim), QByteArray("precious"));
+        QCOMPARE(TestFiles::readAll(victim), QByteArray("precious"));
         for (auto file = planted.cbegin(); file != planted.cend(); ++file)
-            QVERIFY2(fileBytes(file.key()) == file.value(), qPrintable(file.key() + " changed"));
+            QVERIFY2(TestFiles::readAll(file.key()) == file.value(),
+                     qPrintable(file.key() + " changed"));
     }
 
     void missingFfmpegEndsWithStatus127()

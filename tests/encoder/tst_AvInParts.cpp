@@ -1,4 +1,6 @@
 #include "MediaTools.h"
+#include "Processes.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,19 +39,6 @@ struct Request
     QString rate = "15.00";
     int keyframeInterval = 300;
 };
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write(bytes);
-}
 
 // The application's conversion command line.
 QStringList conversionArguments(const QString& source, const Request& request,
@@ -108,28 +97,6 @@ QByteArray titleBox(const QByteArray& file)
     if (at < 4)
         return {};
     return file.mid(at - 4, qFromBigEndian<quint32>(file.constData() + at - 4));
-}
-
-// The process ids of the children of a process, with their program names.
-QList<QPair<qint64, QString>> childrenOf(qint64 parent)
-{
-    QList<QPair<qint64, QString>> children;
-    const QStringList entries = QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries) {
-        bool isNumber = false;
-        const qint64 pid = entry.toLongLong(&isNumber);
-        if (!isNumber)
-            continue;
-        const QString stat = QString::fromUtf8(fileBytes("/proc/" + entry + "/stat"));
-        const qsizetype open = stat.indexOf('(');
-        const qsizetype close = stat.lastIndexOf(')');
-        if (open < 0 || close < open)
-            continue;
-        const QStringList rest = stat.mid(close + 2).split(' ');
-        if (rest.size() > 1 && rest[1].toLongLong() == parent)
-            children.append({pid, stat.mid(open + 1, close - open - 1)});
-    }
-    return children;
 }
 
 // A picture that flashes white and a click on the sound at the same moments.
@@ -453,8 +420,8 @@ private slots:
             lavfi + QStringList{"testsrc2=size=320x240:rate=25:duration=12"} + lavfi +
             QStringList{tone(12), "-c:v", "libx264", "-preset", "veryfast", "-g", "25", "-c:a",
                         "aac", "-movflags", "+faststart", source("whole.mp4")});
-        const QByteArray whole = fileBytes(source("whole.mp4"));
-        writeFile(source("cut.mp4"), whole.left(whole.size() * 2 / 3));
+        const QByteArray whole = TestFiles::readAll(source("whole.mp4"));
+        TestFiles::writeFile(source("cut.mp4"), whole.left(whole.size() * 2 / 3));
     }
 
     void convertsAsOneRunWould_data()
@@ -517,8 +484,8 @@ private slots:
         }
         QCOMPARE(MediaTools::Probe(split)["format"].toObject()["tags"].toObject(),
                  MediaTools::Probe(one)["format"].toObject()["tags"].toObject());
-        const QByteArray oneBytes = fileBytes(one);
-        const QByteArray splitBytes = fileBytes(split);
+        const QByteArray oneBytes = TestFiles::readAll(one);
+        const QByteArray splitBytes = TestFiles::readAll(split);
         QVERIFY(!profileBox(oneBytes).isEmpty());
         QCOMPARE(profileBox(splitBytes).toHex(), profileBox(oneBytes).toHex());
         QVERIFY(!titleBox(oneBytes).isEmpty());
@@ -579,7 +546,7 @@ private slots:
         // Under twenty seconds: the split is not worth its cost.
         const QString one = convert("sd.mp4", Request(), "one", inOneRun());
         const QString chosen = convert("sd.mp4", Request(), "chosen", environment({}));
-        QCOMPARE(fileBytes(chosen), fileBytes(one));
+        QCOMPARE(TestFiles::readAll(chosen), TestFiles::readAll(one));
     }
 
     void oneCoreConvertsInOneRun()
@@ -594,7 +561,8 @@ private slots:
         QVERIFY2(finished.status == 0, finished.errors.constData());
         QVERIFY2(finished.errors.contains("av: split: not a case for parts"),
                  finished.errors.constData());
-        QCOMPARE(fileBytes(held), fileBytes(convert("sd.mp4", Request(), "one run", inOneRun())));
+        QCOMPARE(TestFiles::readAll(held),
+                 TestFiles::readAll(convert("sd.mp4", Request(), "one run", inOneRun())));
     }
 
     void failureGivesTheOneRunResult_data()
@@ -618,11 +586,12 @@ private slots:
         // A stand-in ffmpeg that fails the runs whose arguments hold the text given, and
         // otherwise runs the real one.
         const QString standIn = newFolder("stand-in");
-        writeFile(standIn + "/ffmpeg",
-                  QString("#!/bin/sh\ncase \"$*\" in *\"$FAIL_ON\"*) [ -n \"$FAIL_ON\" ] && "
-                          "{ echo 'stand-in failure' >&2; exit 1; } ;; esac\nexec '%1' \"$@\"\n")
-                      .arg(QStandardPaths::findExecutable("ffmpeg"))
-                      .toUtf8());
+        TestFiles::writeFile(
+            standIn + "/ffmpeg",
+            QString("#!/bin/sh\ncase \"$*\" in *\"$FAIL_ON\"*) [ -n \"$FAIL_ON\" ] && "
+                    "{ echo 'stand-in failure' >&2; exit 1; } ;; esac\nexec '%1' \"$@\"\n")
+                .arg(QStandardPaths::findExecutable("ffmpeg"))
+                .toUtf8());
         QFile(standIn + "/ffmpeg").setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         QProcessEnvironment failing = inParts(2);
         failing.insert("PATH", standIn + ":" + failing.value("PATH"));
@@ -641,7 +610,7 @@ private slots:
             return text.trimmed().split('\n').last();
         };
         QCOMPARE(lastLine(split.errors.mid(split.errors.indexOf('\n') + 1)), lastLine(one.errors));
-        QCOMPARE(fileBytes(splitOutput), fileBytes(oneOutput));
+        QCOMPARE(TestFiles::readAll(splitOutput), TestFiles::readAll(oneOutput));
         const QStringList left = allEntries(QFileInfo(splitOutput).path());
         QCOMPARE(left.filter(QRegularExpression("^out\\.mp4$|^vstats_\\d+\\.log$")), left);
     }
@@ -670,7 +639,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
                 running.clear();
-                for (const auto& [pid, name] : childrenOf(process.processId())) {
+                for (const auto& [pid, name] : Processes::ChildrenOf(process.processId())) {
                     if (name == "ffmpeg")
                         running.append(pid);
                 }

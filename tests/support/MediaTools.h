@@ -34,6 +34,31 @@ inline void Ffmpeg(const QStringList& arguments)
              process.readAllStandardError().constData());
 }
 
+// What a test clip shows and sounds like: a lavfi picture source and a tone.
+struct ClipShape
+{
+    QString picture = QStringLiteral("testsrc2");
+    QString size = QStringLiteral("320x240");
+    int rate = 25;
+    int sampleRate = 44100;
+};
+
+// Makes a clip of `seconds` at `path`: MPEG-4 picture and MP3 sound, as a camera's AVI has.
+inline void MakeClip(const QString& path, int seconds, const ClipShape& shape = {})
+{
+    const QString duration = QString::number(seconds);
+    Ffmpeg({"-f", "lavfi", "-i",
+            QStringLiteral("%1=size=%2:rate=%3:duration=%4")
+                .arg(shape.picture, shape.size)
+                .arg(shape.rate)
+                .arg(duration),
+            "-f", "lavfi", "-i",
+            QStringLiteral("sine=frequency=440:sample_rate=%1:duration=%2")
+                .arg(shape.sampleRate)
+                .arg(duration),
+            "-c:v", "mpeg4", "-q:v", "5", "-c:a", "libmp3lame", path});
+}
+
 // ffprobe's view of a file's format and streams; empty when it cannot read it.
 inline QJsonObject Probe(const QString& path)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QImage>
 #include <QPixmap>
@@ -37,8 +38,17 @@ inline QImage Shown(QWidget* widget)
         QTest::qFail("the widget is not on screen", __FILE__, __LINE__);
         return {};
     }
-    const QImage buffer = window->screen()->grabWindow(window->winId()).toImage();
     const qreal ratio = window->devicePixelRatio();
+    // The back buffer itself where the window system keeps it as a picture. The offscreen
+    // platform's own grab cuts a window scaled by QT_SCALE_FACTOR to its size in logical pixels,
+    // so at 2x it would hold only its left and top halves.
+    QImage buffer;
+    if (QBackingStore* store = window->backingStore();
+        store != nullptr && store->paintDevice() != nullptr &&
+        store->paintDevice()->devType() == QInternal::Image)
+        buffer = *static_cast<const QImage*>(store->paintDevice());
+    if (buffer.isNull() || buffer.size() != window->size() * ratio)
+        buffer = window->screen()->grabWindow(window->winId()).toImage();
     const QRect area(widget->mapTo(window, QPoint(0, 0)) * ratio, widget->size() * ratio);
     if (buffer.isNull() || !buffer.rect().contains(area)) {
         QTest::qFail("the window's back buffer does not cover the widget", __FILE__, __LINE__);

@@ -35,4 +35,14 @@ inline QStringList entriesBelow(const QString& folder)
     return entries;
 }
 
+// Every file, folder and link below `root`, hidden ones included, relative to it and sorted.
+inline QStringList tree(const QString& root)
+{
+    QStringList entries;
+    for (const QString& entry : entriesBelow(root))
+        entries << QDir(root).relativeFilePath(entry);
+    entries.sort();
+    return entries;
+}
+
 } // namespace TestFiles

@@ -525,7 +525,8 @@ void TestMainFormJob::stopAsksFirst()
     if (escape) {
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-        QTest::keyClick(m_form.get(), Qt::Key_Escape);
+        // Through the window, so that the key goes where the window system sends it: the focus.
+        QTest::keyClick(m_form->windowHandle(), Qt::Key_Escape);
     } else {
         QTest::mouseClick(controls().btnStop, Qt::LeftButton, {}, QPoint(9, 9));
     }

@@ -28,7 +28,7 @@ private slots:
     void pageSwitch();
     void listPageShowsPlaceholderUntilItemsExist();
     void hoverTextStaysAfterLeaving();
-    void keyReleaseReachesPanelWhateverHasFocus();
+    void keyReleaseReachesPanelOnlyWithItsFocus();
     void aboutLinkColours();
     void dragOnlyForLeftButtonOnBackground_data();
     void dragOnlyForLeftButtonOnBackground();
@@ -166,32 +166,33 @@ void TestMainFormShell::hoverTextStaysAfterLeaving()
     QTRY_COMPARE(controls().sb_status->text(), QStringLiteral("Click to start converting "));
 }
 
-void TestMainFormShell::keyReleaseReachesPanelWhateverHasFocus()
+void TestMainFormShell::keyReleaseReachesPanelOnlyWithItsFocus()
 {
     addItems(3);
-    m_form->tabOutputClick();
+    m_form->tabAddPhotosClick();
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    controls().PhotoThumbPanel1->SetSelectedIndex(1);
+    TPhotoThumbPanel& panel = *controls().PhotoThumbPanel1;
+    panel.setFocus();
+    QTRY_VERIFY(panel.hasFocus());
+    panel.SetSelectedIndex(1);
+
+    // A held key counts once.
+    QTest::keyRelease(m_form->windowHandle(), Qt::Key_Delete, {}, -1);
+    QCOMPARE(panel.ThumbItems().count(), 2);
+    QTest::keyClick(m_form->windowHandle(), Qt::Key_Delete);
+    QCOMPARE(panel.ThumbItems().count(), 1);
+
+    // With the focus in a field of the other page the key stays there: the list keeps its item.
+    m_form->tabOutputClick();
     QLineEdit* edit = controls().edtOutputPath;
     edit->setFocus();
     QTRY_VERIFY(edit->hasFocus());
+    edit->setCursorPosition(0);
     const QString text = edit->text();
-
-    QTest::keyClick(edit, Qt::Key_Delete);
-
-    // The hidden list lost its selected item; a held key counts once.
-    QCOMPARE(controls().PhotoThumbPanel1->ThumbItems().count(), 2);
-    QCOMPARE(edit->text(), text);
-    QTest::keyRelease(edit, Qt::Key_Delete, {}, -1);
-    QCOMPARE(controls().PhotoThumbPanel1->ThumbItems().count(), 1);
-
-    // With the focus in a list box the key still reaches the panel, once.
-    controls().cmbFrameRate->setFocus();
-    QTRY_VERIFY(controls().cmbFrameRate->hasFocus());
-    controls().PhotoThumbPanel1->SetSelectedIndex(0);
-    QTest::keyClick(controls().cmbFrameRate, Qt::Key_Delete);
-    QCOMPARE(controls().PhotoThumbPanel1->ThumbItems().count(), 0);
+    QTest::keyClick(m_form->windowHandle(), Qt::Key_Delete);
+    QCOMPARE(panel.ThumbItems().count(), 1);
+    QCOMPARE(edit->text(), text.mid(1));
     QCOMPARE(m_desktop->boxes.size(), 0);
 }
 
@@ -294,11 +295,13 @@ void TestMainFormShell::panelIndexErrorsReachErrorBox()
     QCOMPARE(m_desktop->boxes.at(0).text, QStringLiteral("List index out of bounds (0)"));
     QCOMPARE(m_desktop->boxes.at(0).icon, TMessageIcon::Critical);
 
-    // So does the panel's own Delete key, through the window's key preview.
+    // So does the panel's own Delete key, pressed while the list has the focus.
     addItems(2);
     controls().PhotoThumbPanel1->SetSelectedIndex(5);
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    controls().PhotoThumbPanel1->setFocus();
+    QTRY_VERIFY(controls().PhotoThumbPanel1->hasFocus());
     QTest::keyClick(m_form->windowHandle(), Qt::Key_Delete);
     QCOMPARE(m_desktop->boxes.size(), 2);
     QCOMPARE(m_desktop->boxes.at(1).text, QStringLiteral("List index out of bounds (5)"));

@@ -1,0 +1,81 @@
+#include "FocusMark.h"
+
+#include <QFocusEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+TFocusMark::TFocusMark(QWidget* window) : QWidget(window)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+}
+
+void TFocusMark::Watch(QWidget* control, QWidget* around)
+{
+    FWatched.insert(control, around != nullptr ? around : control);
+    control->installEventFilter(this);
+}
+
+bool TFocusMark::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* control = qobject_cast<QWidget*>(watched);
+    const auto found = FWatched.constFind(control);
+    if (found == FWatched.constEnd())
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::FocusIn: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            FKeyboardInUse = true;
+        if (FKeyboardInUse && !found->isNull())
+            MarkAround(found->data());
+        break;
+    }
+    case QEvent::FocusOut:
+        FMarked = nullptr;
+        hide();
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+        if (FMarked != nullptr && control->hasFocus())
+            MarkAround(FMarked);
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFocusMark::MarkAround(QWidget* around)
+{
+    FMarked = around;
+    QWidget* window = parentWidget();
+    const QRect place(around->mapTo(window, QPoint(0, 0)), around->size());
+    setGeometry(place.adjusted(-kReach, -kReach, kReach, kReach));
+    // Pages raise their own controls when they come up; the ring stays above them.
+    raise();
+    show();
+    update();
+}
+
+void TFocusMark::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // Rings as the space between two rounded rectangles: whole pixels on the straight edges
+    // at 1x and at 2x, smoothed only in the corners.
+    const auto ring = [](const QRectF& outer, qreal width, qreal radius) {
+        QPainterPath path;
+        path.setFillRule(Qt::OddEvenFill);
+        path.addRoundedRect(outer, radius, radius);
+        path.addRoundedRect(outer.adjusted(width, width, -width, -width),
+                            std::max<qreal>(0, radius - width), std::max<qreal>(0, radius - width));
+        return path;
+    };
+    const QRectF outer(rect());
+    painter.fillPath(ring(outer, kBand, 4), BandColor());
+    painter.fillPath(ring(outer.adjusted(kBand, kBand, -kBand, -kBand), kReach - kBand, 2),
+                     LineColor());
+}
