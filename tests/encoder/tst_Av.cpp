@@ -19,22 +19,17 @@
 #include <sys/types.h>
 
 #include "AvCommandLine.h"
+#include "AvRuns.h"
 #include "Processes.h"
 #include "TestFiles.h"
 
 // Runs the built encoder on small clips made here with the real FFmpeg and checks what it
 // writes with ffprobe and by reading the PSP boxes back from the file.
+using AvRuns::Finished;
+
 namespace {
 
 const QString avProgram = QStringLiteral(AV_PROGRAM);
-constexpr int runTimeoutMs = 120'000;
-
-struct Finished
-{
-    int status = -1;
-    QString lastErrorLine;
-    QByteArray errors;
-};
 
 // The settings the application puts into its conversion command line.
 struct Settings
@@ -172,32 +167,14 @@ private:
     QString sources() const { return m_root.filePath("sources"); }
     QString source(const QString& name) const { return sources() + "/" + name; }
 
-    // A fresh folder for one run, like the application's work folder.
-    QString newFolder(const QString& name) const
-    {
-        const QString path = m_root.filePath(name);
-        QDir(path).removeRecursively();
-        QDir().mkpath(path);
-        return path;
-    }
+    QString newFolder(const QString& name) const { return AvRuns::NewFolder(m_root, name); }
 
+    // A fresh folder for one run, like the application's work folder.
     Finished
     run(const QString& program, const QStringList& arguments, const QString& folder,
         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) const
     {
-        QProcess process;
-        process.setWorkingDirectory(folder);
-        process.setProcessEnvironment(environment);
-        process.setStandardInputFile(QProcess::nullDevice());
-        process.start(program, arguments);
-        Finished finished;
-        if (!process.waitForFinished(runTimeoutMs) || process.exitStatus() != QProcess::NormalExit)
-            return finished;
-        finished.status = process.exitCode();
-        finished.errors = process.readAllStandardError();
-        const QList<QByteArray> lines = finished.errors.trimmed().split('\n');
-        finished.lastErrorLine = QString::fromUtf8(lines.last());
-        return finished;
+        return AvRuns::Run(program, arguments, folder, environment);
     }
 
     Finished av(const QStringList& arguments, const QString& folder) const
@@ -218,7 +195,7 @@ private:
         QProcess process;
         process.start(m_ffprobe, {"-v", "error", "-show_format", "-show_streams", "-of", "json",
                                   "file:" + path});
-        process.waitForFinished(runTimeoutMs);
+        process.waitForFinished(AvRuns::kRunTimeoutMs);
         return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
     }
 
@@ -248,7 +225,7 @@ private:
                        "-map", "0:v:0", "-vf",
                        "signalstats,metadata=mode=print:key=lavfi.signalstats.YAVG:file=-", "-f",
                        "null", "-"});
-        process.waitForFinished(runTimeoutMs);
+        process.waitForFinished(AvRuns::kRunTimeoutMs);
         const QString listing = QString::fromUtf8(process.readAllStandardOutput());
         const QRegularExpression frame(R"(pts_time:([0-9.]+)\s+lavfi.signalstats.YAVG=([0-9.]+))");
         for (auto match = frame.globalMatch(listing); match.hasNext();) {
@@ -278,7 +255,7 @@ private:
         process.start(m_ffprobe,
                       {"-v", "error", "-select_streams", "v:0", "-count_frames", "-show_entries",
                        "stream=nb_read_frames", "-of", "csv=p=0", "file:" + path});
-        process.waitForFinished(runTimeoutMs);
+        process.waitForFinished(AvRuns::kRunTimeoutMs);
         return process.readAllStandardOutput().trimmed().toInt();
     }
 
@@ -1039,7 +1016,7 @@ private slots:
             }
         }
 
-        QVERIFY(process.waitForFinished(runTimeoutMs));
+        QVERIFY(process.waitForFinished(AvRuns::kRunTimeoutMs));
         const QByteArray errors = process.readAllStandardError();
         if (status == -9) {
             QCOMPARE(process.exitStatus(), QProcess::CrashExit);

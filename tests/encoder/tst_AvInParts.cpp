@@ -1,3 +1,4 @@
+#include "AvRuns.h"
 #include "MediaTools.h"
 #include "Processes.h"
 #include "TestFiles.h"
@@ -22,17 +23,11 @@
 // conversion of the same source: same pictures and length, sound in step, the PSP's
 // boxes, a keyframe as often as asked, the same quality, and a second parser
 // (GStreamer) that plays it to the end.
+using AvRuns::Finished;
+
 namespace {
 
 const QString avProgram = QStringLiteral(AV_PROGRAM);
-constexpr int runTimeoutMs = 120'000;
-
-struct Finished
-{
-    int status = -1;
-    QString lastErrorLine;
-    QByteArray errors;
-};
 
 struct Request
 {
@@ -142,13 +137,7 @@ private:
 
     QString source(const QString& name) const { return m_root.filePath("sources/" + name); }
 
-    QString newFolder(const QString& name) const
-    {
-        const QString path = m_root.filePath(name);
-        QDir(path).removeRecursively();
-        QDir().mkpath(path);
-        return path;
-    }
+    QString newFolder(const QString& name) const { return AvRuns::NewFolder(m_root, name); }
 
     static QStringList allEntries(const QString& folder)
     {
@@ -195,27 +184,14 @@ private:
     Finished run(const QString& program, const QStringList& arguments, const QString& folder,
                  const QProcessEnvironment& environment) const
     {
-        QProcess process;
-        process.setWorkingDirectory(folder);
-        process.setProcessEnvironment(environment);
-        process.setStandardInputFile(QProcess::nullDevice());
-        if (m_heldToOneCore) {
-            process.setChildProcessModifier([] {
-                cpu_set_t cores;
-                CPU_ZERO(&cores);
-                CPU_SET(sched_getcpu() < 0 ? 0 : sched_getcpu(), &cores);
-                sched_setaffinity(0, sizeof cores, &cores);
-            });
-        }
-        process.start(program, arguments);
-        Finished finished;
-        if (!process.waitForFinished(runTimeoutMs) || process.exitStatus() != QProcess::NormalExit)
-            return finished;
-        finished.status = process.exitCode();
-        finished.errors = process.readAllStandardError();
-        const QList<QByteArray> lines = finished.errors.trimmed().split('\n');
-        finished.lastErrorLine = QString::fromUtf8(lines.last());
-        return finished;
+        if (!m_heldToOneCore)
+            return AvRuns::Run(program, arguments, folder, environment);
+        return AvRuns::Run(program, arguments, folder, environment, [] {
+            cpu_set_t cores;
+            CPU_ZERO(&cores);
+            CPU_SET(sched_getcpu() < 0 ? 0 : sched_getcpu(), &cores);
+            sched_setaffinity(0, sizeof cores, &cores);
+        });
     }
 
     // Converts into a fresh folder of that name; the test fails when av does.
@@ -240,7 +216,7 @@ private:
         QProcess process;
         process.start("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
                                   "packet=flags", "-of", "csv=p=0", path});
-        process.waitForFinished(runTimeoutMs);
+        process.waitForFinished(AvRuns::kRunTimeoutMs);
         QList<bool> flags;
         for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
             if (!line.isEmpty())
@@ -255,7 +231,7 @@ private:
         process.start("ffprobe",
                       {"-v", "error", "-select_streams", "v:0", "-count_frames", "-show_entries",
                        "stream=nb_read_frames", "-of", "csv=p=0", path});
-        process.waitForFinished(runTimeoutMs);
+        process.waitForFinished(AvRuns::kRunTimeoutMs);
         return process.readAllStandardOutput().trimmed().toInt();
     }
 
@@ -267,7 +243,7 @@ private:
                       {"-hide_banner", "-nostdin", "-i", output, "-i", sourcePath, "-lavfi",
                        "[1:v]fps=" + rate + ",scale=320x240[reference];[0:v][reference]ssim", "-f",
                        "null", "-"});
-        process.waitForFinished(runTimeoutMs);
+        process.waitForFinished(AvRuns::kRunTimeoutMs);
         const auto match = QRegularExpression(R"(All:([0-9.]+))")
                                .match(QString::fromUtf8(process.readAllStandardError()));
         return match.hasMatch() ? match.captured(1).toDouble() : NAN;
@@ -282,7 +258,7 @@ private:
                        "0:v:0", "-vf",
                        "signalstats,metadata=mode=print:key=lavfi.signalstats.YAVG:file=-", "-f",
                        "null", "-"});
-        process.waitForFinished(runTimeoutMs);
+        process.waitForFinished(AvRuns::kRunTimeoutMs);
         const QString listing = QString::fromUtf8(process.readAllStandardOutput());
         const QRegularExpression frame(R"(pts_time:([0-9.]+)\s+lavfi.signalstats.YAVG=([0-9.]+))");
         QList<double> moments;
@@ -304,7 +280,7 @@ private:
         process.start("ffmpeg",
                       {"-hide_banner", "-nostdin", "-nostats", "-i", path, "-map", "0:a:0", "-af",
                        "silencedetect=n=-20dB:d=0.02", "-f", "null", "-"});
-        process.waitForFinished(runTimeoutMs);
+        process.waitForFinished(AvRuns::kRunTimeoutMs);
         QList<double> moments;
         const QRegularExpression end(R"(silence_end: ([0-9.]+))");
         for (auto match = end.globalMatch(QString::fromUtf8(process.readAllStandardError()));
@@ -356,7 +332,7 @@ private:
                                          "filesink",
                                          "location=" + folder + "/sound"});
         Played played;
-        if (!process.waitForFinished(runTimeoutMs))
+        if (!process.waitForFinished(AvRuns::kRunTimeoutMs))
             return played;
         played.messages = process.readAllStandardOutput() + process.readAllStandardError();
         played.toTheEnd = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 &&

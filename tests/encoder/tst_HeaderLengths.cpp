@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "Mp4Boxes.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -77,11 +78,8 @@ private slots:
         QFETCH(QByteArray, firstBox);
         QTemporaryDir folder;
         const QString path = folder.filePath("film.mov");
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(firstBox +
-                   box("moov", movieHeader(600) + track("vide", 1500) + track("soun", 1200)));
-        file.close();
+        TestFiles::writeFile(path, firstBox + box("moov", movieHeader(600) + track("vide", 1500) +
+                                                              track("soun", 1200)));
         const DeclaredLengths lengths = lengthsInHeaders(path.toStdString());
         QCOMPARE(lengths.picture, std::optional(2.5));
         QCOMPARE(lengths.sound, std::optional(2.0));
