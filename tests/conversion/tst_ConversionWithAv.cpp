@@ -274,21 +274,24 @@ void TestConversionWithAv::killedEncoderLeavesNoFileAndNothingRunning()
     // Once FFmpeg writes, the encoder is killed outright: it cannot clean up itself.
     QTRY_VERIFY_WITH_TIMEOUT(!QDir(m_output).entryList(QDir::Files | QDir::Hidden).isEmpty(),
                              30000);
-    QStringList encoders;
-    for (const QString& pid : Processes::Naming(m_output)) {
-        QFile name("/proc/" + pid + "/comm");
-        if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == kEncoderFileName)
-            encoders << pid;
-    }
-    QCOMPARE(encoders.size(), 1);
+    // The processes of that name whose command line mentions `text`. For a moment after
+    // the encoder forks, its child still carries the encoder's name and command line:
+    // wait until that child has become FFmpeg.
+    const auto running = [](const QString& text, const QByteArray& program) {
+        QStringList found;
+        for (const QString& pid : Processes::Naming(text)) {
+            QFile name("/proc/" + pid + "/comm");
+            if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == program)
+                found << pid;
+        }
+        return found;
+    };
     // The job may be looking at the source's length with ffprobe at the same time.
-    QStringList ffmpeg;
-    for (const QString& pid : Processes::Naming(m_sources)) {
-        QFile name("/proc/" + pid + "/comm");
-        if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "ffmpeg")
-            ffmpeg << pid;
-    }
-    QCOMPARE(ffmpeg.size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(running(m_output, kEncoderFileName).size() == 1 &&
+                                 running(m_sources, "ffmpeg").size() == 1,
+                             10000);
+    const QStringList encoders = running(m_output, kEncoderFileName);
+    QCOMPARE(encoders.size(), 1);
     QCOMPARE(::kill(encoders[0].toInt(), SIGKILL), 0);
     QTRY_VERIFY_WITH_TIMEOUT(frontEnd.HasEnded(), 30000);
     TVideo2H264Thread::StopAndWait();
