@@ -137,7 +137,7 @@ struct Setup
         Output = QDir(Dir.path()).canonicalPath() + "/out/";
         QDir().mkpath(WorkFolder);
         QDir().mkpath(Output);
-        if (!EnsureEncoder()) {
+        if (!EnsureEncoder(WorkFolder)) {
             std::fprintf(stderr, "the encoder could not be written\n");
             std::exit(1);
         }
@@ -147,6 +147,7 @@ struct Setup
         choices.Files = Sources;
         choices.Title = "Bench";
         FillWorkThreadInfo(Info, choices);
+        Info.WorkFolder = WorkFolder;
     }
 };
 
@@ -209,8 +210,8 @@ void BM_DirectFfmpeg(benchmark::State& state)
     const double cpuBefore = ChildrenCpuSeconds();
     for (auto _ : state) {
         for (const QStringList& arguments : commands) {
-            if (RunProcess(ffmpeg, arguments, "direct.log") != 0) {
-                state.SkipWithError(qPrintable(LastLogLine("direct.log")));
+            if (RunProcess(WorkFolder, ffmpeg, arguments, "direct.log") != 0) {
+                state.SkipWithError(qPrintable(LastLogLine(WorkFolder, "direct.log")));
                 return;
             }
         }

@@ -1,5 +1,6 @@
 #include "AvProgram.h"
 
+#include "AvMessages.h"
 #include "ChildProcess.h"
 #include "FfmpegArguments.h"
 #include "FfmpegMessages.h"
@@ -49,7 +50,7 @@ constexpr std::size_t reasonsInLine = 3;
 // The one line that ends a failed run; a line break in a name cannot split it.
 int report(const std::string& reason, int status = failed)
 {
-    std::cerr << "av: " << oneLine(reason) << std::endl;
+    std::cerr << AvMessages::kPrefix << oneLine(reason) << std::endl;
     return status;
 }
 
@@ -88,7 +89,7 @@ bool mentions(const std::vector<std::string>& lines, std::string_view text)
 // The system's error behind FFmpeg's words about writing, when it is one a user can act on.
 int writeError(const std::vector<std::string>& lines)
 {
-    constexpr std::pair<std::string_view, int> errors[] = {{"No space left on device", ENOSPC},
+    constexpr std::pair<std::string_view, int> errors[] = {{AvMessages::kNoSpaceText, ENOSPC},
                                                            {"Disk quota exceeded", EDQUOT},
                                                            {"Read-only file system", EROFS},
                                                            {"File too large", EFBIG}};
@@ -139,13 +140,14 @@ public:
         struct stat source;
         if (stat(m_input.c_str(), &source) != 0) {
             if (errno == ENAMETOOLONG)
-                return report("cannot read " + m_request.input +
+                return report(AvMessages::kCannotRead + m_request.input +
                               ": the path is longer than the system allows");
         } else if (S_ISDIR(source.st_mode)) {
-            return report("cannot read " + m_request.input + ": it is a folder, not a video file");
+            return report(AvMessages::kCannotRead + m_request.input +
+                          ": it is a folder, not a video file");
         } else if (!S_ISREG(source.st_mode)) {
             // A pipe would keep FFmpeg waiting for a writer for ever.
-            return report("cannot read " + m_request.input +
+            return report(AvMessages::kCannotRead + m_request.input +
                           ": it is a pipe or a device, not a video file");
         }
         m_sourceBefore = FileIdentity::of(m_input);
@@ -236,9 +238,9 @@ private:
                 return report(problem);
         }
         if (!warning.empty())
-            std::cerr << "av: warning: " << warning << std::endl;
+            std::cerr << AvMessages::kWarningPrefix << ' ' << warning << std::endl;
         if (m_request.title && pspTitleIsCut(*m_request.title))
-            std::cerr << "av: warning: the title was cut to " << longestPspTitle
+            std::cerr << AvMessages::kWarningPrefix << " the title was cut to " << longestPspTitle
                       << " characters, the most the PSP's title box holds" << std::endl;
         return finish();
     }
@@ -290,7 +292,7 @@ private:
 
     int reportChangedSource() const
     {
-        return report("cannot convert " + m_request.input +
+        return report(AvMessages::kCannotConvert + m_request.input +
                       ": the file was changed or replaced during the conversion");
     }
 
@@ -354,10 +356,12 @@ private:
             return reportFailure(made);
         const SourceStreams streams = parseStreamList(listing.output);
         if (!streams.picture)
-            return report("cannot convert " + m_request.input + ": the file holds no video stream");
+            return report(AvMessages::kCannotConvert + m_request.input +
+                          ": the file holds no video stream");
         if (streams.sound)
             return reportFailure(made);
-        std::cerr << "av: the source has no sound; a silent track takes its place" << std::endl;
+        std::cerr << AvMessages::kPrefix
+                  << "the source has no sound; a silent track takes its place" << std::endl;
         m_sound = Sound::Silence;
         made = runFfmpeg(movieArguments(m_request, m_input, m_output.temporaryPath(), m_sound));
         return made.status == 0 ? 0 : reportFailure(made);
@@ -422,7 +426,8 @@ private:
         for (const std::string& line : run.errorLines)
             std::cerr << withUserPaths(line, m_names) << '\n';
         if (run.omittedErrorLines > 0)
-            std::cerr << "av: " << run.omittedErrorLines << " more lines from FFmpeg left out\n";
+            std::cerr << AvMessages::kPrefix << run.omittedErrorLines
+                      << " more lines from FFmpeg left out\n";
         std::cerr.flush();
     }
 
@@ -452,11 +457,12 @@ private:
             std::vector<std::string> bare;
             for (const std::string& line : lines)
                 bare.push_back(bareReason(line, m_names));
-            return report("cannot read " + m_request.input + ": " +
+            return report(AvMessages::kCannotRead + m_request.input + ": " +
                           unreadableSourceReason(source, bare));
         }
         if (mentions(lines, "width is not set") || mentions(lines, "\"0x0\""))
-            return report("cannot convert " + m_request.input + ": its picture has no size (0x0)");
+            return report(AvMessages::kCannotConvert + m_request.input +
+                          ": its picture has no size (0x0)");
         if (isAboutFile(lines, localFileUrl(m_output.temporaryPath())))
             return report("cannot write " + m_request.output + ": " + reasons, run.status);
         return report("the conversion failed: " + reasons, run.status);

@@ -1,5 +1,6 @@
 #include "LegacyCommandLine.h"
 
+#include "AvProgress.h"
 #include "TextNumbers.h"
 
 #include <algorithm>
@@ -174,7 +175,7 @@ const std::array<LegacyOption, 22> options{{
     {"-bitexact", ValueKind::None, &R::bitExact},
     {"-4mv", ValueKind::None, &R::fourMotionVectors},
     {"-vstats", ValueKind::None, &R::videoStats},
-    {"-progress", ValueKind::None, &R::reportProgress},
+    {AvProgress::kOption, ValueKind::None, &R::reportProgress},
     // av never asks before replacing a file, so -y changes nothing.
     {"-y", ValueKind::None, {}},
     {"-title", ValueKind::AnyText, &R::title},

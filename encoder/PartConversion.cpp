@@ -1,5 +1,6 @@
 #include "PartConversion.h"
 
+#include "AvMessages.h"
 #include "AvTemporaryNames.h"
 #include "ChildProcess.h"
 #include "HeaderLengths.h"
@@ -182,7 +183,7 @@ private:
 bool traced(const std::string& why)
 {
     if (std::getenv("AV_SPLIT_TRACE"))
-        std::fprintf(stderr, "av: split: %s\n", why.c_str());
+        std::fprintf(stderr, "%ssplit: %s\n", AvMessages::kPrefix, why.c_str());
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "ProgressReport.h"
 
+#include "AvProgress.h"
 #include "TextNumbers.h"
 
 #include <algorithm>
@@ -34,9 +35,10 @@ std::string ProgressReport::line(double time, std::optional<double> duration)
 {
     char text[96];
     if (duration)
-        std::snprintf(text, sizeof text, "time=%.3f duration=%.3f\n", time, *duration);
+        std::snprintf(text, sizeof text, "%s%.3f %s%.3f\n", AvProgress::kTimeKey, time,
+                      AvProgress::kDurationKey, *duration);
     else
-        std::snprintf(text, sizeof text, "time=%.3f\n", time);
+        std::snprintf(text, sizeof text, "%s%.3f\n", AvProgress::kTimeKey, time);
     return text;
 }
 

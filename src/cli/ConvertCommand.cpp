@@ -14,7 +14,6 @@
 #include "workThread.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
@@ -63,14 +62,13 @@ class TRunWorkFolder
 public:
     TRunWorkFolder() : m_folder(PrepareWorkFolder(GetTempFolder()))
     {
-        WorkFolder = m_folder.Path();
-        m_ready = !WorkFolder.isEmpty() && EnsureEncoder();
+        m_ready = !m_folder.Path().isEmpty() && EnsureEncoder(m_folder.Path());
     }
-    ~TRunWorkFolder() { WorkFolder.clear(); }
     TRunWorkFolder(const TRunWorkFolder&) = delete;
     TRunWorkFolder& operator=(const TRunWorkFolder&) = delete;
 
     bool IsReady() const { return m_ready; }
+    const QString& Path() const { return m_folder.Path(); }
 
 private:
     CopyWorkFolder m_folder;
@@ -130,6 +128,7 @@ int RunConvertCommand(const TCommandLine& command, const TLineOutput& output)
     choices.Files = files;
     TWorkThreadInfo info;
     FillWorkThreadInfo(info, choices);
+    info.WorkFolder = workFolder.Path();
     ConversionJob job(info);
 
     const int fileCount = static_cast<int>(files.size());

@@ -6,8 +6,8 @@
 
 struct ConversionOutcome;
 
-// What a conversion job needs from whoever shows it to the user. The main
-// window implements it; a job run on a worker thread calls it on the UI thread
+// What a conversion job needs from whoever shows it to the user (the main window, the
+// command line's terminal). A job run on a worker thread calls it on the UI thread
 // (see TVideo2H264Thread), so an implementation may use widgets freely.
 class IConversionFrontEnd
 {
@@ -17,9 +17,10 @@ public:
     virtual void ShowStatus(const QString& text) = 0;
     virtual void ShowInfoBox(const QString& text) = 0; // "Information" box, returns when closed
     virtual bool AskOpenDestination(const QString& question) = 0; // Yes = true
-    virtual void OpenDestination() = 0;                           // the window's butBrowseClick
-    virtual void
-    JobEnded() = 0; // after the worker is gone: the window stops the timer and hides the bar
+    // Shows the output folder to the user.
+    virtual void OpenDestination() = 0;
+    // After the worker is gone: the job shows no more progress, and another may start.
+    virtual void JobEnded() = 0;
 
     // How far the job is: when a file starts, several times a second while it converts, when
     // it ends, and once more, full, before the report. Unlike the calls above, the worker does

@@ -10,6 +10,8 @@
 #include "StoppedReport.h"
 #include "WorkFolder.h"
 
+#include "AvMessages.h"
+#include "AvProgress.h"
 #include "AvTemporaryNames.h"
 
 #include <QCoreApplication>
@@ -81,8 +83,8 @@ void RemoveHalfWrittenOutput(const QString& output, const FileState& before, boo
     }
 }
 
-QString FailureReason(int status, const QString& logFileName, const QStringList& sourcePaths,
-                      const QString& output)
+QString FailureReason(int status, const QString& workFolder, const QString& logFileName,
+                      const QStringList& sourcePaths, const QString& output)
 {
     if (status == kProcessNotStarted)
         return QString::fromLatin1(kNotStartedReason);
@@ -90,29 +92,25 @@ QString FailureReason(int status, const QString& logFileName, const QStringList&
         return QString::fromLatin1(kCrashedReason);
     if (const QString reason = OutputFailureReason(output); !reason.isEmpty())
         return reason;
-    return PlainFailureReason(LastLogLine(logFileName), status, sourcePaths, output);
+    return PlainFailureReason(LastLogLine(workFolder, logFileName), status, sourcePaths, output);
 }
 
 } // namespace
 
-ConversionJob::ConversionJob(const TWorkThreadInfo& info)
-    : m_files(info.FileList ? *info.FileList : QStringList()),
+ConversionJob::ConversionJob(const TJobSettings& settings, const QStringList& files,
+                             const QHash<QString, QString>& refused,
+                             std::vector<PlannedOutput> planned)
+    : m_settings(settings), m_files(files), m_refused(refused), m_planned(std::move(planned)),
       // Another copy of the application may convert at the same time in the shared work folder.
       m_logFileName(QStringLiteral("conversion-%1.log").arg(QCoreApplication::applicationPid())),
       m_progress(m_files)
 {
-    m_settings.OutputPath = info.OutputPath;
-    m_settings.Refused = info.Refused;
-    m_settings.Title = info.Title;
-    m_settings.Resolution = info.Resolution;
-    m_settings.Aspect = info.Aspect;
-    m_settings.Channels = info.Channels;
-    m_settings.SampleRate = info.SampleRate;
-    m_settings.FrameRate = info.FrameRate;
-    m_settings.VideoBitRate = info.VideoBitRate;
-    m_settings.AudioBitRate = info.AudioBitRate;
-    m_settings.Volume = info.Volume;
-    m_planned = info.PlannedOutputs;
+}
+
+ConversionJob::ConversionJob(const TWorkThreadInfo& info)
+    : ConversionJob(info, info.FileList ? *info.FileList : QStringList(), info.Refused,
+                    info.PlannedOutputs)
+{
 }
 
 QString ConversionJob::PrepareOutputFolder() const
@@ -134,7 +132,7 @@ void ConversionJob::Run(IConversionFrontEnd& frontEnd)
     // A Memory Stick's root takes the videos where the PSP looks, if they fit.
     std::unique_ptr<StickOutput> stick;
     if (!outputFolder.isEmpty() && StickOutput::Applies(outputFolder)) {
-        stick = std::make_unique<StickOutput>(outputFolder);
+        stick = std::make_unique<StickOutput>(outputFolder, m_settings.WorkFolder);
         if (!PlanStick(*stick, frontEnd))
             return;
     } else if (m_planned.empty()) {
@@ -220,8 +218,7 @@ ConversionOutcome ConversionJob::Convert(const PlannedOutput& planned,
     ConversionOutcome outcome;
     const QString& source = planned.Source;
     outcome.Source = source;
-    if (const auto refused = m_settings.Refused.constFind(source);
-        refused != m_settings.Refused.cend()) {
+    if (const auto refused = m_refused.constFind(source); refused != m_refused.cend()) {
         outcome.Reason = refused.value();
         return outcome;
     }
@@ -260,7 +257,7 @@ ConversionOutcome ConversionJob::Convert(const PlannedOutput& planned,
     // A missing source keeps its name, so that the encoder's reason names it.
     const QString shortSource = ShortPathName(source);
     const QString sourceArgument = shortSource.isEmpty() ? source : shortSource;
-    EnsureEncoder();
+    EnsureEncoder(m_settings.WorkFolder);
     const FileState before = FileState::Of(outcome.Output);
     const auto reportProgress = [this, &frontEnd](const QByteArray& line) {
         if (const std::optional<TEncoderProgressLine> progress = ParseEncoderProgressLine(line)) {
@@ -269,8 +266,8 @@ ConversionOutcome ConversionJob::Convert(const PlannedOutput& planned,
         }
     };
     const int status =
-        RunProcess(EncoderProgram(),
-                   QStringList{QStringLiteral("-progress")} +
+        RunProcess(m_settings.WorkFolder, EncoderProgram(m_settings.WorkFolder),
+                   QStringList{QString::fromLatin1(AvProgress::kOption)} +
                        ConversionArguments(m_settings, sourceArgument, outcome.Output),
                    m_logFileName, SW_HIDE, &m_control, reportProgress);
 
@@ -280,14 +277,15 @@ ConversionOutcome ConversionJob::Convert(const PlannedOutput& planned,
         outcome.Converted = after.Exists && after.Size > 0 && !(after == before);
         if (outcome.Converted)
             outcome.Warnings =
-                LogLinesStartingWith(m_logFileName, QString::fromLatin1(kEncoderWarningPrefix));
+                LogLinesStartingWith(m_settings.WorkFolder, m_logFileName,
+                                     QString::fromLatin1(AvMessages::kWarningPrefix));
         else if (outcome.Reason = OutputFailureReason(outcome.Output); outcome.Reason.isEmpty())
             outcome.Reason = QString::fromLatin1(kNoOutputReason);
     } else if (status != kProcessStopped) {
-        outcome.Reason =
-            stick && stick->IsFull(m_logFileName)
-                ? QString::fromLatin1(kStickFullReason)
-                : FailureReason(status, m_logFileName, {source, sourceArgument}, outcome.Output);
+        outcome.Reason = stick && stick->IsFull(m_logFileName)
+                             ? QString::fromLatin1(kStickFullReason)
+                             : FailureReason(status, m_settings.WorkFolder, m_logFileName,
+                                             {source, sourceArgument}, outcome.Output);
     }
     if (outcome.Converted && stick) {
         // Only a video whose picture is beside it and all of it on the device counts as there.
@@ -296,11 +294,11 @@ ConversionOutcome ConversionJob::Convert(const PlannedOutput& planned,
         if (!outcome.Converted)
             outcome.Warnings.clear();
         if (IsStopped()) {
-            RemoveStatisticsFiles();
+            RemoveStatisticsFiles(m_settings.WorkFolder);
             return outcome;
         }
     }
-    RemoveStatisticsFiles();
+    RemoveStatisticsFiles(m_settings.WorkFolder);
     if (!outcome.Converted)
         RemoveHalfWrittenOutput(outcome.Output, before, claim.Claimed,
                                 status == kProcessNotStarted ? 0 : m_control.LastProcessId());

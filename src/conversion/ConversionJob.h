@@ -2,10 +2,12 @@
 
 #include "JobProgress.h"
 #include "JobReport.h"
+#include "JobSettings.h"
 #include "OutputNames.h"
 #include "RunProcess.h"
-#include "workThread.h"
+#include "WorkThreadInfo.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -22,8 +24,6 @@ inline constexpr char kJobStartedText[] = "Convering vodio to h264 stream ... ";
 inline constexpr char kGeneratingText[] = "Generating %1 ...";
 inline constexpr char kOpenDestinationQuestion[] =
     "Convertion completed. Open the destination folder?";
-// What the encoder's log begins a warning about a damaged source with.
-inline constexpr char kEncoderWarningPrefix[] = "av: warning:";
 
 // One conversion job: the files of a job record converted one after another by
 // the encoder in the work folder, each outcome recorded, and the end reported.
@@ -32,8 +32,13 @@ inline constexpr char kEncoderWarningPrefix[] = "av: warning:";
 class ConversionJob
 {
 public:
-    // Copies the settings and the file list, so the record may change or go
-    // while the job runs.
+    // Copies the settings and the files, so that whoever started the job may change or drop
+    // its own while the job runs. `refused`: sources already known not to convert, with the
+    // reason; `planned`: the outputs of `files` as decided before the job, or empty.
+    ConversionJob(const TJobSettings& settings, const QStringList& files,
+                  const QHash<QString, QString>& refused = {},
+                  std::vector<PlannedOutput> planned = {});
+    // The same from the window's job record, with its file list (none: no file).
     explicit ConversionJob(const TWorkThreadInfo& info);
 
     // Creates the output folder when it is missing, converts every file in list
@@ -74,8 +79,9 @@ private:
 
     void Finished(int index, const ConversionOutcome& outcome, IConversionFrontEnd& frontEnd);
 
-    TWorkThreadInfo m_settings; // without a file list
-    QStringList m_files;
+    const TJobSettings m_settings;
+    const QStringList m_files;
+    const QHash<QString, QString> m_refused;
     // Decided by whoever started the job (after asking about files in the way);
     // empty: the job decides, keeping every file already in the output folder.
     std::vector<PlannedOutput> m_planned;

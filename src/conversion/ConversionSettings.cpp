@@ -1,7 +1,7 @@
 #include "ConversionSettings.h"
 
 #include "WorkFolder.h"
-#include "workThread.h"
+#include "WorkThreadInfo.h"
 
 #include <QDir>
 
@@ -16,15 +16,11 @@ template <typename Table> int ItemIndex(const Table& table, int index, int defau
 
 void FillWorkThreadInfo(TWorkThreadInfo& info, const TConversionChoices& choices)
 {
-    const TFrameSize size = ResolutionTable[ItemIndex(ResolutionTable, choices.ResolutionIndex,
-                                                      kDefaultResolutionIndex)];
-    OutputWidth = size.Width;
-    OutputHeight = size.Height;
-
     info.OutputPath = choices.OutputFolder;
     info.FileList = std::make_unique<QStringList>(choices.Files);
     info.Refused = choices.Refused;
-    info.Resolution = QStringLiteral("%1x%2").arg(OutputWidth).arg(OutputHeight);
+    info.FrameSize = ResolutionTable[ItemIndex(ResolutionTable, choices.ResolutionIndex,
+                                               kDefaultResolutionIndex)];
     info.Title = choices.Title;
     info.Aspect = choices.Aspect;
     info.Channels = ItemIndex(ChannelItems, choices.ChannelsIndex, kDefaultChannelsIndex) + 1;

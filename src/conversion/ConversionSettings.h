@@ -1,5 +1,7 @@
 #pragma once
 
+#include "JobSettings.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -12,12 +14,6 @@ class TWorkThreadInfo;
 // window's layout holds the lists' texts; the *Items arrays hold those of the lists whose
 // texts the command line takes as well. A test of the window holds every item of every
 // list against these tables.
-
-struct TFrameSize
-{
-    int Width;
-    int Height;
-};
 
 inline constexpr std::array<TFrameSize, 9> ResolutionTable{{{176, 120},
                                                             {240, 176},
@@ -70,16 +66,18 @@ inline constexpr int kDefaultVolumeIndex = 1;
 // default: "My_PSP" in the user's home folder, ending in "/".
 QString DefaultOutputFolder();
 
-// What the user chose on the output settings page, as the window reads it.
+// What the user chose for a job: the output settings as the item index of each list above
+// (the window's lists, or the values of the command line).
 struct TConversionChoices
 {
-    QString OutputFolder; // edtOutputPath
-    QStringList Files;    // the video list's file names, in list order
+    QString OutputFolder; // where the videos go, as typed
+    QStringList Files;    // the sources, in list order
     // Files of the list already known not to convert, with the reason (found at Add).
     QHash<QString, QString> Refused;
-    QString Title; // Edit1
+    QString Title; // the title the videos get on the PSP; empty: each its source's name
     int ResolutionIndex = kDefaultResolutionIndex;
-    QString Aspect = QString::fromLatin1(AspectItems[kDefaultAspectIndex]); // cmbAspect's text
+    // The display aspect as its item reads ("4:3").
+    QString Aspect = QString::fromLatin1(AspectItems[kDefaultAspectIndex]);
     int FrameRateIndex = kDefaultFrameRateIndex;
     int VideoBitRateIndex = kDefaultVideoBitRateIndex;
     int AudioBitRateIndex = kDefaultAudioBitRateIndex;
@@ -88,8 +86,8 @@ struct TConversionChoices
     int VolumeIndex = kDefaultVolumeIndex;
 };
 
-// Overwrites every field of `info` from `choices` (the file list becomes a new
-// copy of `Files`) and sets OutputWidth and OutputHeight. An index that names no
-// item of its list (a list with nothing chosen gives -1) counts as the list's
-// default item.
+// Overwrites every field of `info` that the user chooses from `choices` (the file list
+// becomes a new copy of `Files`; the frame size is the resolution list's item); the work
+// folder and the planned outputs are left as they are. An index that names no item of
+// its list (a list with nothing chosen gives -1) counts as the list's default item.
 void FillWorkThreadInfo(TWorkThreadInfo& info, const TConversionChoices& choices);

@@ -1,23 +1,22 @@
 #include "EncoderCommands.h"
 
 #include "FileSystem.h"
-#include "WorkFolder.h"
-#include "workThread.h"
+#include "JobSettings.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
 
-QString EncoderProgram()
+QString EncoderProgram(const QString& workFolder)
 {
-    return WorkFolder + QLatin1String(kEncoderFileName);
+    return workFolder + QLatin1String(kEncoderFileName);
 }
 
-bool EnsureEncoder()
+bool EnsureEncoder(const QString& workFolder)
 {
-    if (WorkFolder.isEmpty())
+    if (workFolder.isEmpty())
         return false;
-    const QString program = EncoderProgram();
+    const QString program = EncoderProgram(workFolder);
     if (QFileInfo::exists(program))
         return true;
     return SaveResourceToFile(QStringLiteral("exefile"), QStringLiteral("av"), program);
@@ -34,7 +33,7 @@ QString VideoTitle(const QString& title, const QString& source)
     return title.isEmpty() ? QFileInfo(source).completeBaseName() : title;
 }
 
-QStringList ConversionArguments(const TWorkThreadInfo& job, const QString& source,
+QStringList ConversionArguments(const TJobSettings& job, const QString& source,
                                 const QString& output)
 {
     // clang-format off
@@ -43,7 +42,7 @@ QStringList ConversionArguments(const TWorkThreadInfo& job, const QString& sourc
             QStringLiteral("-vcodec"), QStringLiteral("xvid"),
             QStringLiteral("-g"),      QStringLiteral("300"),
             QStringLiteral("-4mv"),
-            QStringLiteral("-s"),      job.Resolution,
+            QStringLiteral("-s"),      job.Resolution(),
             QStringLiteral("-r"),      FormatFrameRate(job.FrameRate),
             QStringLiteral("-b"),      QString::number(job.VideoBitRate),
             QStringLiteral("-acodec"), QStringLiteral("aac"),

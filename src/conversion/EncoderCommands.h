@@ -3,21 +3,22 @@
 #include <QString>
 #include <QStringList>
 
-class TWorkThreadInfo;
+struct TJobSettings;
 
 // The encoder's file name in the work folder.
 inline constexpr char kEncoderFileName[] = "av.exe";
 // The picture the thumbnail command leaves in the work folder.
 inline constexpr char kThumbnailFileName[] = "thumb1.jpg";
 
-// The work folder's encoder, named explicitly so no other "av" on the PATH runs.
-QString EncoderProgram();
+// The encoder in `workFolder`, named explicitly so no other "av" on the PATH runs.
+QString EncoderProgram(const QString& workFolder);
 
-// Writes the encoder image ":/exefile/av" to EncoderProgram() when no file is
+// Writes the encoder image ":/exefile/av" to EncoderProgram(workFolder) when no file is
 // there: another copy of the application may have emptied the shared work
 // folder on its way out. A file already there is left alone, as it may be
-// running. True when the work folder holds the encoder file afterwards.
-bool EnsureEncoder();
+// running. True when the work folder holds the encoder file afterwards; false
+// without a work folder.
+bool EnsureEncoder(const QString& workFolder);
 
 // The frame rate with two decimals and "." as the decimal point whatever the
 // user's locale ("29.97", "15.00"): a comma would reach the encoder as another number.
@@ -33,7 +34,7 @@ QString VideoTitle(const QString& title, const QString& source);
 // where T is VideoTitle(job.Title, SRC).
 // Each value is exactly one argument, so paths and titles with blanks or
 // quotes reach the encoder unchanged.
-QStringList ConversionArguments(const TWorkThreadInfo& job, const QString& source,
+QStringList ConversionArguments(const TJobSettings& job, const QString& source,
                                 const QString& output);
 
 // Arguments of the thumbnail command, which writes "thumb1.jpg" in the work folder:

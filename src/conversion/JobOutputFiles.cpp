@@ -1,7 +1,6 @@
 #include "JobOutputFiles.h"
 
 #include "JobReport.h"
-#include "WorkFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,12 +111,12 @@ QString OutputFailureReason(const QString& output)
     return {};
 }
 
-void RemoveStatisticsFiles()
+void RemoveStatisticsFiles(const QString& workFolder)
 {
-    if (WorkFolder.isEmpty())
+    if (workFolder.isEmpty())
         return;
-    const QDir folder(WorkFolder);
+    const QDir folder(workFolder);
     for (const QString& name :
          folder.entryList({QStringLiteral("vstats_*.log")}, QDir::Files | QDir::Hidden))
-        QFile::remove(WorkFolder + name);
+        QFile::remove(workFolder + name);
 }

@@ -36,5 +36,5 @@ void ReleaseClaim(const OutputClaim& claim);
 QString OutputFailureReason(const QString& output);
 
 // Removes the statistics files ("vstats_*.log") that encoder runs leave in
-// the work folder.
-void RemoveStatisticsFiles();
+// `workFolder`.
+void RemoveStatisticsFiles(const QString& workFolder);

@@ -1,5 +1,7 @@
 #include "JobProgress.h"
 
+#include "AvProgress.h"
+
 #include <QList>
 
 #include <algorithm>
@@ -36,13 +38,13 @@ QString FileNameOf(const QString& path)
 std::optional<TEncoderProgressLine> ParseEncoderProgressLine(const QByteArray& line)
 {
     const QList<QByteArray> words = line.trimmed().split(' ');
-    const std::optional<double> time = NumberAfter(words.value(0), "time=");
+    const std::optional<double> time = NumberAfter(words.value(0), AvProgress::kTimeKey);
     if (!time)
         return std::nullopt;
     TEncoderProgressLine parsed;
     parsed.Time = *time;
     if (words.size() > 1) {
-        parsed.Duration = NumberAfter(words.at(1), "duration=");
+        parsed.Duration = NumberAfter(words.at(1), AvProgress::kDurationKey);
         if (!parsed.Duration || *parsed.Duration <= 0)
             parsed.Duration.reset();
     }

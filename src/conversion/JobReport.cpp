@@ -1,13 +1,12 @@
 #include "JobReport.h"
 
+#include "AvMessages.h"
 #include "PathChecks.h"
 #include "StickPlan.h"
 
 #include <algorithm>
 
 namespace {
-
-constexpr char kEncoderPrefix[] = "av: ";
 
 QString Line(const QString& source, const QString& text)
 {
@@ -52,8 +51,8 @@ QString ReportText(const std::vector<ConversionOutcome>& outcomes)
     }
     for (const ConversionOutcome& outcome : outcomes) {
         for (const QString& warning : outcome.Warnings) {
-            const QString text = warning.startsWith(QLatin1String(kEncoderPrefix))
-                                     ? warning.mid(int(sizeof(kEncoderPrefix)) - 1)
+            const QString text = warning.startsWith(QLatin1String(AvMessages::kPrefix))
+                                     ? warning.mid(int(sizeof(AvMessages::kPrefix)) - 1)
                                      : warning;
             lines << Line(outcome.Source, text);
         }
@@ -64,11 +63,11 @@ QString ReportText(const std::vector<ConversionOutcome>& outcomes)
 QString PlainFailureReason(const QString& lastLine, int status, const QStringList& sourcePaths,
                            const QString& output)
 {
-    if (lastLine.contains(QLatin1String("No space left on device")))
+    if (lastLine.contains(QLatin1String(AvMessages::kNoSpaceText)))
         return QString::fromLatin1(kDiskFullReason);
-    if (!lastLine.startsWith(QLatin1String(kEncoderPrefix)))
+    if (!lastLine.startsWith(QLatin1String(AvMessages::kPrefix)))
         return QString::fromLatin1(kFailedReason).arg(status);
-    QString reason = lastLine.mid(int(sizeof(kEncoderPrefix)) - 1);
+    QString reason = lastLine.mid(int(sizeof(AvMessages::kPrefix)) - 1);
     // The longest form first, so that a shorter one inside it is not replaced alone.
     QStringList paths = sourcePaths;
     std::sort(paths.begin(), paths.end(),

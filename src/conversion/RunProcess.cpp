@@ -1,7 +1,5 @@
 #include "RunProcess.h"
 
-#include "WorkFolder.h"
-
 #include <QFile>
 #include <QProcess>
 
@@ -83,13 +81,13 @@ void PassOnLines(QProcess& process, const std::function<void(const QByteArray&)>
 
 } // namespace
 
-int RunProcess(const QString& program, const QStringList& arguments, const QString& logFileName,
-               quint16 showMode, RunControl* control,
+int RunProcess(const QString& workFolder, const QString& program, const QStringList& arguments,
+               const QString& logFileName, quint16 showMode, RunControl* control,
                const std::function<void(const QByteArray&)>& outputLines)
 {
     // A Qt child process never opens a window of its own, whatever the mode.
     Q_UNUSED(showMode);
-    if (WorkFolder.isEmpty())
+    if (workFolder.isEmpty())
         return kProcessNotStarted;
     if (control && control->IsStopped())
         return kProcessStopped;
@@ -97,9 +95,9 @@ int RunProcess(const QString& program, const QStringList& arguments, const QStri
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
-    process.setWorkingDirectory(WorkFolder);
+    process.setWorkingDirectory(workFolder);
     process.setStandardInputFile(QProcess::nullDevice());
-    const QString log = logFileName.isEmpty() ? QProcess::nullDevice() : WorkFolder + logFileName;
+    const QString log = logFileName.isEmpty() ? QProcess::nullDevice() : workFolder + logFileName;
     if (outputLines) {
         process.setProcessChannelMode(QProcess::SeparateChannels);
         process.setStandardErrorFile(log, QIODevice::Truncate);
@@ -157,21 +155,22 @@ int RunProcess(const QString& program, const QStringList& arguments, const QStri
     return process.exitCode();
 }
 
-static QList<QByteArray> LogLines(const QString& logFileName, qint64 tail)
+static QList<QByteArray> LogLines(const QString& workFolder, const QString& logFileName,
+                                  qint64 tail)
 {
-    QFile log(WorkFolder + logFileName);
-    if (WorkFolder.isEmpty() || logFileName.isEmpty() || !log.open(QIODevice::ReadOnly))
+    QFile log(workFolder + logFileName);
+    if (workFolder.isEmpty() || logFileName.isEmpty() || !log.open(QIODevice::ReadOnly))
         return {};
     if (tail > 0 && log.size() > tail)
         log.seek(log.size() - tail);
     return log.readAll().split('\n');
 }
 
-QString LastLogLine(const QString& logFileName)
+QString LastLogLine(const QString& workFolder, const QString& logFileName)
 {
     // The reason stands at the end; a long log is not read whole.
     constexpr qint64 kTail = 8192;
-    const QList<QByteArray> lines = LogLines(logFileName, kTail);
+    const QList<QByteArray> lines = LogLines(workFolder, logFileName, kTail);
     for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
         const QByteArray trimmed = line->trimmed();
         if (!trimmed.isEmpty())
@@ -180,11 +179,12 @@ QString LastLogLine(const QString& logFileName)
     return {};
 }
 
-QStringList LogLinesStartingWith(const QString& logFileName, const QString& prefix)
+QStringList LogLinesStartingWith(const QString& workFolder, const QString& logFileName,
+                                 const QString& prefix)
 {
     const QByteArray wanted = prefix.toUtf8();
     QStringList found;
-    for (const QByteArray& line : LogLines(logFileName, 0)) {
+    for (const QByteArray& line : LogLines(workFolder, logFileName, 0)) {
         if (line.startsWith(wanted))
             found << QString::fromUtf8(line.trimmed());
     }

@@ -39,32 +39,33 @@ public:
     int TimeLimit() const { return m_timeLimit; }
 
 private:
-    friend int RunProcess(const QString&, const QStringList&, const QString&, quint16, RunControl*,
-                          const std::function<void(const QByteArray&)>&);
+    friend int RunProcess(const QString&, const QString&, const QStringList&, const QString&,
+                          quint16, RunControl*, const std::function<void(const QByteArray&)>&);
     std::atomic_bool m_stopped{false};
     std::atomic_int m_timeLimit{-1};
     std::atomic<qint64> m_lastProcessId{0};
 };
 
 // Runs `program` with `arguments` (each one argument, never split by a shell)
-// in the work folder, with no standard input and no window, and waits for it
-// to end; only `control` can cut the wait short. The child's output goes to
-// `logFileName` in the work folder, replacing the previous run's, so it never
-// piles up in memory. The child leads a process group of its own, so that a
-// stop reaches whatever it started.
-// When `outputLines` is given, only the child's standard error goes to the log; each line it
-// writes to its standard output is handed, without its line end, to `outputLines` on the
-// calling thread while the run goes on (the encoder's progress report), never piling up.
-// Returns kProcessNotStarted, kProcessCrashed, kProcessStopped, kProcessTimedOut or the
-// child's exit status.
-int RunProcess(const QString& program, const QStringList& arguments, const QString& logFileName,
-               quint16 showMode = SW_HIDE, RunControl* control = nullptr,
+// in `workFolder` (absolute, ending in "/"), with no standard input and no window, and
+// waits for it to end; only `control` can cut the wait short. The child's output goes to
+// `logFileName` in `workFolder`, replacing the previous run's, so it never
+// piles up in memory. With no work folder nothing runs. The child leads a process group of its own,
+// so that a stop reaches whatever it started. When `outputLines` is given, only the child's
+// standard error goes to the log; each line it writes to its standard output is handed, without its
+// line end, to `outputLines` on the calling thread while the run goes on (the encoder's progress
+// report), never piling up. Returns kProcessNotStarted, kProcessCrashed, kProcessStopped,
+// kProcessTimedOut or the child's exit status.
+int RunProcess(const QString& workFolder, const QString& program, const QStringList& arguments,
+               const QString& logFileName, quint16 showMode = SW_HIDE,
+               RunControl* control = nullptr,
                const std::function<void(const QByteArray&)>& outputLines = {});
 
-// The last non-empty line that a run wrote to `logFileName` in the work
-// folder: for a failed encoder run, the reason it gives.
-QString LastLogLine(const QString& logFileName);
+// The last non-empty line that a run wrote to `logFileName` in `workFolder`:
+// for a failed encoder run, the reason it gives.
+QString LastLogLine(const QString& workFolder, const QString& logFileName);
 
-// Every line of `logFileName` in the work folder that begins with `prefix`,
+// Every line of `logFileName` in `workFolder` that begins with `prefix`,
 // without its line end, in the order written.
-QStringList LogLinesStartingWith(const QString& logFileName, const QString& prefix);
+QStringList LogLinesStartingWith(const QString& workFolder, const QString& logFileName,
+                                 const QString& prefix);

@@ -1,11 +1,11 @@
 #include "StickOutput.h"
 
+#include "AvMessages.h"
 #include "MediaLength.h"
 #include "MemoryStick.h"
 #include "RunProcess.h"
 #include "StickRoom.h"
 #include "StickThumbnail.h"
-#include "WorkFolder.h"
 #include "WriteThrough.h"
 
 #include <QCoreApplication>
@@ -18,14 +18,18 @@ bool StickOutput::Applies(const QString& outputFolder)
     return !StickRootOf(outputFolder).isEmpty();
 }
 
-StickOutput::StickOutput(const QString& outputFolder) : m_root(StickRootOf(outputFolder)) {}
+StickOutput::StickOutput(const QString& outputFolder, const QString& workFolder)
+    : m_root(StickRootOf(outputFolder)), m_workFolder(workFolder)
+{
+}
 
 bool StickOutput::Plan(const QStringList& sources, int videoKbps, int audioKbps,
                        RunControl& control)
 {
-    m_plan = PlanStickJob(
-        m_root, sources, videoKbps, audioKbps, FreeBytesAt(m_root),
-        [&control](const QString& source) { return ProbeLengthSeconds(source, &control); });
+    m_plan = PlanStickJob(m_root, sources, videoKbps, audioKbps, FreeBytesAt(m_root),
+                          [this, &control](const QString& source) {
+                              return ProbeLengthSeconds(m_workFolder, source, &control);
+                          });
     return m_plan.Refusal.isEmpty();
 }
 
@@ -41,8 +45,8 @@ QString StickOutput::Finish(const QString& source, const QString& output, RunCon
 {
     const QString thumbnail = StickThumbnailPath(output);
     const QString frameFile =
-        WorkFolder + QStringLiteral("stick-frame-%1.jpg").arg(QCoreApplication::applicationPid());
-    const QImage frame = GrabThumbnailFrame(source, frameFile, &control);
+        m_workFolder + QStringLiteral("stick-frame-%1.jpg").arg(QCoreApplication::applicationPid());
+    const QImage frame = GrabThumbnailFrame(m_workFolder, source, frameFile, &control);
     QString reason;
     if (control.IsStopped())
         // A stopped job leaves no video behind without its own picture.
@@ -68,7 +72,7 @@ bool StickOutput::IsFull(const QString& logFileName) const
         return true;
     // The encoder removes what it wrote before it ends, so the room is back by
     // now: its messages tell why it failed.
-    return !LogLinesStartingWith(logFileName, QString())
-                .filter(QString::fromLatin1(kNoSpaceText), Qt::CaseInsensitive)
+    return !LogLinesStartingWith(m_workFolder, logFileName, QString())
+                .filter(QString::fromLatin1(AvMessages::kNoSpaceText), Qt::CaseInsensitive)
                 .isEmpty();
 }

@@ -17,9 +17,6 @@ inline constexpr char kStickThumbnailReason[] =
 inline constexpr char kStickSyncReason[] = "it could not be written through to the Memory Stick";
 inline constexpr char kStickStoppedReason[] = "the job was stopped";
 
-// What FFmpeg says when a write finds the device full.
-inline constexpr char kNoSpaceText[] = "No space left on device";
-
 // A job's output folder when it is a Memory Stick's root: where each video
 // goes, the .THM beside it, and what is written through to the device.
 class StickOutput
@@ -29,7 +26,8 @@ public:
     // that the job goes where the PSP looks.
     static bool Applies(const QString& outputFolder);
 
-    explicit StickOutput(const QString& outputFolder);
+    // `workFolder`: where the encoder and ffprobe run and leave their logs and frames.
+    StickOutput(const QString& outputFolder, const QString& workFolder);
 
     // Before the first run: measures the sources (their lengths from their
     // headers) and the stick's free room, and names every output. False, with
@@ -55,5 +53,6 @@ public:
 
 private:
     QString m_root;
+    QString m_workFolder;
     TStickPlan m_plan;
 };

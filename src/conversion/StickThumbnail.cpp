@@ -52,14 +52,15 @@ bool WriteStickThumbnail(const QImage& frame, const QString& path)
     return written;
 }
 
-QImage GrabThumbnailFrame(const QString& source, const QString& framePath, RunControl* control)
+QImage GrabThumbnailFrame(const QString& workFolder, const QString& source,
+                          const QString& framePath, RunControl* control)
 {
     QFile::remove(framePath);
     QStringList arguments = ThumbnailArguments(source);
     // The same frame as the list's thumbnail, into a file of this job's own.
     arguments.last() = framePath;
-    EnsureEncoder();
-    RunProcess(EncoderProgram(), arguments,
+    EnsureEncoder(workFolder);
+    RunProcess(workFolder, EncoderProgram(workFolder), arguments,
                QStringLiteral("stick-thumbnail-%1.log").arg(QCoreApplication::applicationPid()),
                SW_HIDE, control);
     QImage frame;

@@ -20,7 +20,8 @@ QImage StickThumbnailPicture(const QImage& frame);
 bool WriteStickThumbnail(const QImage& frame, const QString& path);
 
 // The frame of `source` that the video list shows (the one the thumbnail
-// command grabs), made by the encoder into `framePath`, which is removed
-// afterwards. A null image when the source gives none or `control` stopped
+// command grabs), made by the encoder of `workFolder` into `framePath`, which is
+// removed afterwards. A null image when the source gives none or `control` stopped
 // the run.
-QImage GrabThumbnailFrame(const QString& source, const QString& framePath, RunControl* control);
+QImage GrabThumbnailFrame(const QString& workFolder, const QString& source,
+                          const QString& framePath, RunControl* control);

@@ -1,10 +1,10 @@
 #include "Thumbnail.h"
 
+#include "AvMessages.h"
 #include "ConversionJob.h"
 #include "EncoderCommands.h"
 #include "PathChecks.h"
 #include "RunProcess.h"
-#include "WorkFolder.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -29,8 +29,8 @@ QString PlainThumbnailReason(const QString& encoderLine, const QString& source)
     if (encoderLine.contains(QLatin1String("matches no streams")) ||
         encoderLine.contains(QLatin1String("does not contain any stream")))
         return QString::fromLatin1(kNoPictureReason);
-    QString reason = StripPrefix(encoderLine, QStringLiteral("av: "));
-    for (const char* verb : {"cannot read ", "cannot convert "})
+    QString reason = StripPrefix(encoderLine, QLatin1String(AvMessages::kPrefix));
+    for (const char* verb : {AvMessages::kCannotRead, AvMessages::kCannotConvert})
         reason = StripPrefix(reason, QLatin1String(verb) + source + QLatin1String(": "));
     // FFmpeg's own words only help whoever reads the log.
     if (const qsizetype ffmpeg = reason.indexOf(QLatin1String(" (FFmpeg: ")); ffmpeg > 0)
@@ -38,10 +38,10 @@ QString PlainThumbnailReason(const QString& encoderLine, const QString& source)
     return reason;
 }
 
-TThumbnail MakeThumbnail(const QString& source, RunControl& control)
+TThumbnail MakeThumbnail(const QString& workFolder, const QString& source, RunControl& control)
 {
     TThumbnail made;
-    if (WorkFolder.isEmpty()) {
+    if (workFolder.isEmpty()) {
         made.Reason = QString::fromLatin1(kNotStartedReason);
         return made;
     }
@@ -50,12 +50,12 @@ TThumbnail MakeThumbnail(const QString& source, RunControl& control)
         made.Reason = QStringLiteral("it %1, not a video file").arg(notRegular);
         return made;
     }
-    const QString frame = WorkFolder + QLatin1String(kThumbnailFileName);
+    const QString frame = workFolder + QLatin1String(kThumbnailFileName);
     // The encoder leaves an older frame in place when it writes none.
     QFile::remove(frame);
-    EnsureEncoder();
-    const int status =
-        RunProcess(EncoderProgram(), ThumbnailArguments(source), LogFileName(), SW_HIDE, &control);
+    EnsureEncoder(workFolder);
+    const int status = RunProcess(workFolder, EncoderProgram(workFolder),
+                                  ThumbnailArguments(source), LogFileName(), SW_HIDE, &control);
     switch (status) {
     case kProcessStopped:
         made.Stopped = true;
@@ -76,15 +76,15 @@ TThumbnail MakeThumbnail(const QString& source, RunControl& control)
         made.Picture.load(frame, "JPG");
     QFile::remove(frame);
     if (made.Picture.isNull()) {
-        const QString line = status == 0 ? QString() : LastLogLine(LogFileName());
+        const QString line = status == 0 ? QString() : LastLogLine(workFolder, LogFileName());
         made.Reason = line.isEmpty() ? QString::fromLatin1(kNoPictureReason)
                                      : PlainThumbnailReason(line, source);
     }
     return made;
 }
 
-QImage MakeThumbnail(const QString& source)
+QImage MakeThumbnail(const QString& workFolder, const QString& source)
 {
     RunControl control;
-    return MakeThumbnail(source, control).Picture;
+    return MakeThumbnail(workFolder, source, control).Picture;
 }

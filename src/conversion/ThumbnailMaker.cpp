@@ -1,13 +1,14 @@
 #include "ThumbnailMaker.h"
 
-TThumbnailWorker::TThumbnailWorker(RunControl& control, const QSize& pictureLimit)
-    : FControl(control), FPictureLimit(pictureLimit)
+TThumbnailWorker::TThumbnailWorker(const QString& workFolder, RunControl& control,
+                                   const QSize& pictureLimit)
+    : FWorkFolder(workFolder), FControl(control), FPictureLimit(pictureLimit)
 {
 }
 
 void TThumbnailWorker::Make(const QString& source)
 {
-    TThumbnail made = MakeThumbnail(source, FControl);
+    TThumbnail made = MakeThumbnail(FWorkFolder, source, FControl);
     if (made.Stopped)
         return;
     // Scaled here, off the UI thread, and averaged so the small copy shows what the frame does.
@@ -19,10 +20,12 @@ void TThumbnailWorker::Make(const QString& source)
     emit Made(source, made.Picture, made.Reason);
 }
 
-TThumbnailMaker::TThumbnailMaker(const QSize& pictureLimit, QObject* parent) : QObject(parent)
+TThumbnailMaker::TThumbnailMaker(const QString& workFolder, const QSize& pictureLimit,
+                                 QObject* parent)
+    : QObject(parent)
 {
     FControl.SetTimeLimit(kDefaultTimeLimitMilliseconds);
-    FWorker = new TThumbnailWorker(FControl, pictureLimit);
+    FWorker = new TThumbnailWorker(workFolder, FControl, pictureLimit);
     FWorker->moveToThread(&FThread);
     connect(this, &TThumbnailMaker::MakeRequested, FWorker, &TThumbnailWorker::Make,
             Qt::QueuedConnection);

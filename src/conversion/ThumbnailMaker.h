@@ -16,7 +16,7 @@ class TThumbnailWorker : public QObject
     Q_OBJECT
 
 public:
-    TThumbnailWorker(RunControl& control, const QSize& pictureLimit);
+    TThumbnailWorker(const QString& workFolder, RunControl& control, const QSize& pictureLimit);
 
 public slots:
     void Make(const QString& source);
@@ -25,6 +25,7 @@ signals:
     void Made(const QString& source, const QImage& picture, const QString& reason);
 
 private:
+    const QString FWorkFolder;
     RunControl& FControl;
     QSize FPictureLimit;
 };
@@ -41,9 +42,11 @@ public:
     // How long one source may take before it counts as unreadable.
     static constexpr int kDefaultTimeLimitMilliseconds = 30000;
 
-    // Pictures larger than `pictureLimit` come back scaled down to fit within it, keeping
-    // their shape; an empty limit keeps them whole.
-    explicit TThumbnailMaker(const QSize& pictureLimit = {}, QObject* parent = nullptr);
+    // The encoder of `workFolder` makes the pictures. Pictures larger than `pictureLimit`
+    // come back scaled down to fit within it, keeping their shape; an empty limit keeps
+    // them whole.
+    explicit TThumbnailMaker(const QString& workFolder, const QSize& pictureLimit = {},
+                             QObject* parent = nullptr);
     ~TThumbnailMaker() override;
 
     void SetTimeLimit(int milliseconds) { FControl.SetTimeLimit(milliseconds); }

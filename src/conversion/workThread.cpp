@@ -6,8 +6,6 @@
 #include <QCoreApplication>
 
 std::atomic_bool IsConverting{false};
-int OutputWidth = 320;
-int OutputHeight = 240;
 
 TWorkThread::TWorkThread(TWorkThreadInfo& info) : Info(info)
 {

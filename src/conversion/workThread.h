@@ -1,11 +1,9 @@
 #pragma once
 
 #include "ConversionFrontEnd.h"
-#include "OutputNames.h"
+#include "WorkThreadInfo.h"
 
-#include <QHash>
 #include <QString>
-#include <QStringList>
 #include <QThread>
 
 #include <atomic>
@@ -14,38 +12,9 @@
 #include <memory>
 #include <mutex>
 
-// True from Go until the conversion worker has ended; written by the UI
+// True from the start of a job until the conversion worker has ended; written by the UI
 // thread and by the worker, hence atomic.
 extern std::atomic_bool IsConverting;
-
-// The output frame size in pixels; 320 x 240 until Go sets it from the list.
-extern int OutputWidth;
-extern int OutputHeight;
-
-// The one conversion job, owned by the main window and reused by every job.
-class TWorkThreadInfo
-{
-public:
-    QString OutputPath;
-    // The sources in list order; a copy, so editing the list does not change a running job.
-    std::unique_ptr<QStringList> FileList;
-    // The outputs of FileList as decided before the job (after the question
-    // about files already in the output folder); empty: the job decides them,
-    // keeping such files. Handed over and cleared like FileList.
-    std::vector<PlannedOutput> PlannedOutputs;
-    // Sources of the list already known not to convert, with the reason: the job reports
-    // them without running the encoder.
-    QHash<QString, QString> Refused;
-    QString Title;
-    QString Resolution;
-    QString Aspect;
-    int Channels = 0;
-    int SampleRate = 0;
-    long double FrameRate = 0;
-    int VideoBitRate = 0;
-    int AudioBitRate = 0;
-    int Volume = 0;
-};
 
 class ConversionJob;
 

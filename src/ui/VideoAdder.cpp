@@ -3,10 +3,10 @@
 #include "PhotoThumbPanel.h"
 #include "ThumbnailMaker.h"
 
-TVideoAdder::TVideoAdder(TPhotoThumbPanel& panel, QObject* parent)
+TVideoAdder::TVideoAdder(TPhotoThumbPanel& panel, const QString& workFolder, QObject* parent)
     : QObject(parent), FPanel(panel),
       // The worker scales each picture down to what a cell on a 2x screen shows.
-      FMaker(std::make_unique<TThumbnailMaker>(panel.ThumbItems().PictureLimit()))
+      FMaker(std::make_unique<TThumbnailMaker>(workFolder, panel.ThumbItems().PictureLimit()))
 {
     FMaker->SetStillWanted([this](const QString& fileName) { return StillWanted(fileName); });
     connect(FMaker.get(), &TThumbnailMaker::Made, this, &TVideoAdder::Fill);

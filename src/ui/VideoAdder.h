@@ -18,7 +18,8 @@ class TVideoAdder : public QObject
     Q_OBJECT
 
 public:
-    explicit TVideoAdder(TPhotoThumbPanel& panel, QObject* parent = nullptr);
+    // The encoder of `workFolder` makes the pictures.
+    TVideoAdder(TPhotoThumbPanel& panel, const QString& workFolder, QObject* parent = nullptr);
     ~TVideoAdder() override;
 
     // Appends an item for each file, in order, selects the last one and queues the pictures.

@@ -84,7 +84,6 @@ TMainForm::TMainForm(TDesktopServices& desktop, QWidget* parent)
     ui->lblAbout->adjustSize();
     ui->edtOutputPath->setText(DefaultOutputFolder());
 
-    FVideoAdder = new TVideoAdder(*ui->PhotoThumbPanel1, this);
     FDesignedPanelHeight = ui->PhotoThumbPanel1->height();
 
     // The choices, folders and place of the last session, where they still make sense.
@@ -135,6 +134,7 @@ void TMainForm::FormCreate()
     IsConverting = false;
     FCopyFolder = std::make_unique<CopyWorkFolder>(PrepareWorkFolder(GetTempFolder()));
     WorkFolder = FCopyFolder->Path();
+    FVideoAdder = new TVideoAdder(*ui->PhotoThumbPanel1, WorkFolder, this);
     // Said once, over the window, instead of a failure for every file later.
     if (WorkFolder.isEmpty())
         QTimer::singleShot(0, this,
@@ -144,7 +144,6 @@ void TMainForm::FormCreate()
     ReadConfiguration();
     ShowCurrentPage();
     ExtractEncoder();
-    SetDefaultOutputSize();
 }
 
 void TMainForm::FormDestroy()
@@ -161,12 +160,6 @@ void TMainForm::ExtractEncoder()
         return;
     SaveResourceToFile(QStringLiteral("exefile"), QStringLiteral("av"),
                        WorkFolder + QLatin1String(kEncoderFileName));
-}
-
-void TMainForm::SetDefaultOutputSize()
-{
-    OutputWidth = 320;
-    OutputHeight = 240;
 }
 
 template <typename Handler> void TMainForm::Handle(Handler&& handler)
@@ -667,6 +660,7 @@ void TMainForm::pnl3_btnGoClick()
 
     // The worker starts at once, raises the busy flag and frees itself at the end.
     FJobProgress = TJobProgress();
+    FWorkThreadInfo->WorkFolder = WorkFolder;
     new TVideo2H264Thread(*FWorkThreadInfo, *this);
     ui->FlatProgressBar1->setPosition(0);
     ui->FlatProgressBar1->show();

@@ -114,7 +114,6 @@ private:
     void FormCreate();
     void FormDestroy();
     void ExtractEncoder();
-    void SetDefaultOutputSize();
     void ConnectHandlers();
     // Shortcuts, the focus ring and where the focus starts.
     void ConnectKeyboard();

@@ -72,14 +72,14 @@ void TestConversionWithAv::init()
     m_output = root + "/PSP ünd Out";
     QVERIFY(QDir().mkpath(WorkFolder));
     QVERIFY(QDir().mkpath(m_sources));
-    QVERIFY(EnsureEncoder());
+    QVERIFY(EnsureEncoder(WorkFolder));
     IsConverting = false;
 }
 
 void TestConversionWithAv::thumbnailIsTheFrameThreeSecondsIn()
 {
     const QString clip = Clip("Mein Clip.avi", 5);
-    const QImage thumbnail = MakeThumbnail(clip);
+    const QImage thumbnail = MakeThumbnail(WorkFolder, clip);
     QVERIFY(!thumbnail.isNull());
 
     const QString third = m_dir->path() + "/at3.png";
@@ -96,10 +96,10 @@ void TestConversionWithAv::thumbnailIsTheFrameThreeSecondsIn()
 
 void TestConversionWithAv::soundFileGivesNoThumbnail()
 {
-    MakeThumbnail(Clip("before.avi", 4));
+    MakeThumbnail(WorkFolder, Clip("before.avi", 4));
     const QString sound = m_sources + "song.mp3";
     Ffmpeg({"-f", "lavfi", "-i", "sine=frequency=440:duration=4", "-c:a", "libmp3lame", sound});
-    QVERIFY(MakeThumbnail(sound).isNull());
+    QVERIFY(MakeThumbnail(WorkFolder, sound).isNull());
 }
 
 void TestConversionWithAv::jobWritesPspFile()
@@ -112,6 +112,7 @@ void TestConversionWithAv::jobWritesPspFile()
     choices.ChannelsIndex = 0;   // Mono
     TWorkThreadInfo info;
     FillWorkThreadInfo(info, choices);
+    info.WorkFolder = WorkFolder;
     ConversionJob job(info);
     RecordingFrontEnd frontEnd;
     job.Run(frontEnd);
@@ -176,6 +177,7 @@ void TestConversionWithAv::sameAsInputKeepsAnOfferedRate()
     choices.SampleRateIndex = 0; // Same as Input
     TWorkThreadInfo info;
     FillWorkThreadInfo(info, choices);
+    info.WorkFolder = WorkFolder;
     ConversionJob job(info);
     RecordingFrontEnd frontEnd;
     job.Run(frontEnd);
@@ -198,6 +200,7 @@ void TestConversionWithAv::stopEndsEncoderAndLeavesNoFile()
     choices.ResolutionIndex = 8;
     TWorkThreadInfo info;
     FillWorkThreadInfo(info, choices);
+    info.WorkFolder = WorkFolder;
     RecordingFrontEnd frontEnd;
     new TVideo2H264Thread(info, frontEnd);
 
@@ -225,6 +228,7 @@ void TestConversionWithAv::progressComesTwiceASecondAndEndsFull()
     choices.Files = {Clip("minute.avi", 60)};
     TWorkThreadInfo info;
     FillWorkThreadInfo(info, choices);
+    info.WorkFolder = WorkFolder;
     ConversionJob job(info);
     RecordingFrontEnd frontEnd;
     job.Run(frontEnd);
@@ -268,6 +272,7 @@ void TestConversionWithAv::killedEncoderLeavesNoFileAndNothingRunning()
     choices.ResolutionIndex = 8;
     TWorkThreadInfo info;
     FillWorkThreadInfo(info, choices);
+    info.WorkFolder = WorkFolder;
     RecordingFrontEnd frontEnd;
     new TVideo2H264Thread(info, frontEnd);
 

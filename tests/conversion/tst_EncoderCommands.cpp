@@ -11,10 +11,10 @@
 
 namespace {
 
-TWorkThreadInfo defaultJob()
+TJobSettings defaultJob()
 {
-    TWorkThreadInfo job;
-    job.Resolution = QStringLiteral("320x240");
+    TJobSettings job;
+    job.FrameSize = {320, 240};
     job.Aspect = QStringLiteral("4:3");
     job.Channels = 2;
     job.SampleRate = 44100;
@@ -63,7 +63,7 @@ void TestEncoderCommands::frameRate()
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
 
-    TWorkThreadInfo job = defaultJob();
+    TJobSettings job = defaultJob();
     job.FrameRate = static_cast<long double>(rate);
     const QStringList arguments =
         ConversionArguments(job, QStringLiteral("/in.avi"), QStringLiteral("/out.mp4"));
@@ -75,8 +75,8 @@ void TestEncoderCommands::frameRate()
 
 void TestEncoderCommands::conversionArguments()
 {
-    TWorkThreadInfo job = defaultJob();
-    job.Resolution = QStringLiteral("480x160");
+    TJobSettings job = defaultJob();
+    job.FrameSize = {480, 160};
     job.Aspect = QStringLiteral("16:9");
     job.Channels = 1;
     job.SampleRate = 48000;
@@ -119,7 +119,7 @@ void TestEncoderCommands::valuesStayOneArgument()
     QFETCH(QString, title);
     QFETCH(QString, source);
     QFETCH(QString, output);
-    TWorkThreadInfo job = defaultJob();
+    TJobSettings job = defaultJob();
     job.Title = title;
 
     const QStringList arguments = ConversionArguments(job, source, output);
@@ -160,7 +160,7 @@ void TestEncoderCommands::emptyTitleGivesFileName()
     QFETCH(QString, title);
     QFETCH(QString, source);
     QFETCH(QString, expected);
-    TWorkThreadInfo job = defaultJob();
+    TJobSettings job = defaultJob();
     job.Title = title;
     const QStringList arguments = ConversionArguments(job, source, QStringLiteral("/o/x.mp4"));
     QCOMPARE(arguments.at(arguments.indexOf(QStringLiteral("-title")) + 1), expected);
@@ -198,7 +198,7 @@ void TestEncoderCommands::outputFilePath()
 
 void TestEncoderCommands::commandLineText()
 {
-    TWorkThreadInfo job = defaultJob();
+    TJobSettings job = defaultJob();
     QCOMPARE(
         CommandLineText(QStringLiteral("av"),
                         ConversionArguments(job, QStringLiteral("/v/clip.avi"),
@@ -216,7 +216,7 @@ void TestEncoderCommands::commandLineText()
 void TestEncoderCommands::encoderProgramIsInWorkFolder()
 {
     WorkFolder = QStringLiteral("/run/user/1000/Tovenar/");
-    QCOMPARE(EncoderProgram(), QStringLiteral("/run/user/1000/Tovenar/av.exe"));
+    QCOMPARE(EncoderProgram(WorkFolder), QStringLiteral("/run/user/1000/Tovenar/av.exe"));
 }
 
 QTEST_GUILESS_MAIN(TestEncoderCommands)

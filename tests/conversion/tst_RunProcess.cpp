@@ -45,7 +45,7 @@ private slots:
 private:
     int runScript(const QString& script, const QStringList& extra = {})
     {
-        return RunProcess(QStringLiteral("/bin/sh"),
+        return RunProcess(WorkFolder, QStringLiteral("/bin/sh"),
                           QStringList{QStringLiteral("-c"), script} + extra,
                           QStringLiteral("run.log"));
     }
@@ -66,7 +66,7 @@ void TestRunProcess::init()
 
 void TestRunProcess::missingProgramIsNotStarted()
 {
-    QCOMPARE(RunProcess(WorkFolder + QLatin1String("av.exe"), {QStringLiteral("-i")},
+    QCOMPARE(RunProcess(WorkFolder, WorkFolder + QLatin1String("av.exe"), {QStringLiteral("-i")},
                         QStringLiteral("run.log")),
              kProcessNotStarted);
 }
@@ -128,13 +128,13 @@ void TestRunProcess::lastLogLineIsTheReason()
 {
     QCOMPARE(runScript(QStringLiteral("echo progress; echo 'no video stream' >&2; echo; exit 1")),
              1);
-    QCOMPARE(LastLogLine(QStringLiteral("run.log")), QStringLiteral("no video stream"));
+    QCOMPARE(LastLogLine(WorkFolder, QStringLiteral("run.log")), QStringLiteral("no video stream"));
 
     // Each run replaces the previous run's log.
     QCOMPARE(runScript(QStringLiteral("true")), 0);
     QCOMPARE(log(), QByteArray());
-    QCOMPARE(LastLogLine(QStringLiteral("run.log")), QString());
-    QCOMPARE(LastLogLine(QStringLiteral("missing.log")), QString());
+    QCOMPARE(LastLogLine(WorkFolder, QStringLiteral("run.log")), QString());
+    QCOMPARE(LastLogLine(WorkFolder, QStringLiteral("missing.log")), QString());
 }
 
 void TestRunProcess::warningLinesAreFound()
@@ -143,15 +143,16 @@ void TestRunProcess::warningLinesAreFound()
                                       "echo 'av: warning: the sound ends early' >&2")),
              0);
     QCOMPARE(
-        LogLinesStartingWith(QStringLiteral("run.log"), QStringLiteral("av: warning:")),
+        LogLinesStartingWith(WorkFolder, QStringLiteral("run.log"), QStringLiteral("av: warning:")),
         QStringList({"av: warning: frame 12 is damaged", "av: warning: the sound ends early"}));
 }
 
 void TestRunProcess::controlledRunEndsNormally()
 {
     RunControl control;
-    QCOMPARE(RunProcess(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exit 3")},
-                        QStringLiteral("run.log"), SW_HIDE, &control),
+    QCOMPARE(RunProcess(WorkFolder, QStringLiteral("/bin/sh"),
+                        {QStringLiteral("-c"), QStringLiteral("exit 3")}, QStringLiteral("run.log"),
+                        SW_HIDE, &control),
              3);
     QVERIFY(control.LastProcessId() > 0);
 }
@@ -171,7 +172,7 @@ void TestRunProcess::stopEndsChildAndItsHelpers()
     RunControl control;
     // The run waits on another thread, as the conversion worker's does.
     std::future<int> status = std::async(std::launch::async, [&] {
-        return RunProcess(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script},
+        return RunProcess(WorkFolder, QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script},
                           QStringLiteral("run.log"), SW_HIDE, &control);
     });
     const QString helperFile = WorkFolder + QLatin1String("helper");
@@ -195,7 +196,7 @@ void TestRunProcess::stoppedControlStartsNothing()
 {
     RunControl control;
     control.Stop();
-    QCOMPARE(RunProcess(QStringLiteral("/bin/sh"),
+    QCOMPARE(RunProcess(WorkFolder, QStringLiteral("/bin/sh"),
                         {QStringLiteral("-c"), QStringLiteral("touch started")},
                         QStringLiteral("run.log"), SW_HIDE, &control),
              kProcessStopped);
@@ -209,7 +210,7 @@ void TestRunProcess::timeLimitEndsChildAndItsHelpers()
     control.SetTimeLimit(3000);
     const QString script = QStringLiteral("sleep 600 & echo $! > helper; wait");
     QFile::remove(WorkFolder + QLatin1String("helper"));
-    QCOMPARE(RunProcess(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script},
+    QCOMPARE(RunProcess(WorkFolder, QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script},
                         QStringLiteral("run.log"), SW_HIDE, &control),
              kProcessTimedOut);
     const pid_t helper = TestFiles::readAll(WorkFolder + QLatin1String("helper")).trimmed().toInt();
@@ -218,8 +219,9 @@ void TestRunProcess::timeLimitEndsChildAndItsHelpers()
     // The limit ends one run, not the control: the next run starts.
     QVERIFY(!control.IsStopped());
     control.SetTimeLimit(-1);
-    QCOMPARE(RunProcess(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exit 4")},
-                        QStringLiteral("run.log"), SW_HIDE, &control),
+    QCOMPARE(RunProcess(WorkFolder, QStringLiteral("/bin/sh"),
+                        {QStringLiteral("-c"), QStringLiteral("exit 4")}, QStringLiteral("run.log"),
+                        SW_HIDE, &control),
              4);
 }
 
@@ -227,8 +229,9 @@ void TestRunProcess::runWithinTimeLimitEndsNormally()
 {
     RunControl control;
     control.SetTimeLimit(60000);
-    QCOMPARE(RunProcess(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exit 5")},
-                        QStringLiteral("run.log"), SW_HIDE, &control),
+    QCOMPARE(RunProcess(WorkFolder, QStringLiteral("/bin/sh"),
+                        {QStringLiteral("-c"), QStringLiteral("exit 5")}, QStringLiteral("run.log"),
+                        SW_HIDE, &control),
              5);
 }
 
@@ -243,7 +246,7 @@ void TestRunProcess::runEndsWhenTheProgramIsKilled()
     const pid_t program = ::fork();
     QVERIFY(program >= 0);
     if (program == 0) {
-        RunProcess(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script},
+        RunProcess(WorkFolder, QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script},
                    QStringLiteral("run.log"));
         ::_exit(0);
     }
@@ -271,8 +274,8 @@ void TestRunProcess::outputLinesArriveWhileTheChildRuns()
     QList<QByteArray> lines;
     RunControl control;
     const int status = RunProcess(
-        QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, QStringLiteral("run.log"),
-        SW_HIDE, &control, [&](const QByteArray& line) {
+        WorkFolder, QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script},
+        QStringLiteral("run.log"), SW_HIDE, &control, [&](const QByteArray& line) {
             lines << line;
             TestFiles::writeFile(WorkFolder + QStringLiteral("took%1").arg(lines.size()), "");
         });
@@ -281,7 +284,7 @@ void TestRunProcess::outputLinesArriveWhileTheChildRuns()
              (QList<QByteArray>{"time=1.000 duration=3.000", "time=2.000", "last without end"}));
     // Standard error alone goes to the log, so the reason is still its last line.
     QCOMPARE(log(), QByteArray("av: first words\nav: the reason\n"));
-    QCOMPARE(LastLogLine(QStringLiteral("run.log")), QStringLiteral("av: the reason"));
+    QCOMPARE(LastLogLine(WorkFolder, QStringLiteral("run.log")), QStringLiteral("av: the reason"));
 }
 
 void TestRunProcess::runOverItsTimeLimitIsEnded()
@@ -290,7 +293,7 @@ void TestRunProcess::runOverItsTimeLimitIsEnded()
     RunControl control;
     control.SetTimeLimit(200);
     const int status =
-        RunProcess(QStringLiteral("/bin/sh"),
+        RunProcess(WorkFolder, QStringLiteral("/bin/sh"),
                    {QStringLiteral("-c"), QStringLiteral("sleep 600 & echo $! > helper; wait")},
                    QStringLiteral("run.log"), SW_HIDE, &control);
 

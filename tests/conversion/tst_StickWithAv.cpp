@@ -86,6 +86,7 @@ private:
         choices.AudioBitRateIndex = audioBitRateIndex;
         TWorkThreadInfo info;
         FillWorkThreadInfo(info, choices);
+        info.WorkFolder = WorkFolder;
         m_job = std::make_unique<ConversionJob>(info);
         m_job->Run(frontEnd);
     }
@@ -119,7 +120,7 @@ void TestStickWithAv::init()
     m_sources = root + "/Videos/";
     QVERIFY(QDir().mkpath(WorkFolder));
     QVERIFY(QDir().mkpath(m_sources));
-    QVERIFY(EnsureEncoder());
+    QVERIFY(EnsureEncoder(WorkFolder));
     IsConverting = false;
 }
 

@@ -60,7 +60,7 @@ void TestThumbnail::frameIsLoaded()
 {
     const QString source = Picture("Blue frame.jpg", Qt::blue);
     QVERIFY(!source.isEmpty());
-    const QImage thumbnail = MakeThumbnail(source);
+    const QImage thumbnail = MakeThumbnail(WorkFolder, source);
     QCOMPARE(thumbnail, QImage(source));
 
     const QList<StandInEncoder::Run> runs = StandInEncoder::Runs();
@@ -81,25 +81,25 @@ void TestThumbnail::noFrameGivesNullImage()
 {
     QFETCH(bool, earlierFrame);
     if (earlierFrame)
-        QVERIFY(!MakeThumbnail(Picture("red.jpg", Qt::red)).isNull());
+        QVERIFY(!MakeThumbnail(WorkFolder, Picture("red.jpg", Qt::red)).isNull());
     writeFile(m_sources + "silent.mp3", "sound only");
 
-    QVERIFY(MakeThumbnail(m_sources + "silent.mp3").isNull());
+    QVERIFY(MakeThumbnail(WorkFolder, m_sources + "silent.mp3").isNull());
     QVERIFY(!QFileInfo::exists(WorkFolder + QLatin1String(kThumbnailFileName)));
 }
 
 void TestThumbnail::missingEncoderIsWrittenAgain()
 {
-    QVERIFY(QFile::remove(EncoderProgram()));
+    QVERIFY(QFile::remove(EncoderProgram(WorkFolder)));
     const QString source = Picture("green.jpg", Qt::green);
-    QCOMPARE(MakeThumbnail(source), QImage(source));
+    QCOMPARE(MakeThumbnail(WorkFolder, source), QImage(source));
 }
 
 void TestThumbnail::pipeIsNeverRead()
 {
     const QString pipe = m_sources + QLatin1String("pipe.avi");
     QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    QVERIFY(MakeThumbnail(pipe).isNull());
+    QVERIFY(MakeThumbnail(WorkFolder, pipe).isNull());
     QCOMPARE(StandInEncoder::Runs().size(), 0);
 }
 
@@ -109,7 +109,7 @@ void TestThumbnail::slowSourceIsGivenUp()
     writeFile(m_sources + "hang.avi", "endless");
     RunControl control;
     control.SetTimeLimit(300);
-    QVERIFY(MakeThumbnail(m_sources + "hang.avi", control).Picture.isNull());
+    QVERIFY(MakeThumbnail(WorkFolder, m_sources + "hang.avi", control).Picture.isNull());
     QCOMPARE(StandInEncoder::Runs().size(), 1);
     for (qint64 process : StandInEncoder::ProcessIds())
         QVERIFY2(!StandInEncoder::IsAlive(process), qPrintable(QString::number(process)));

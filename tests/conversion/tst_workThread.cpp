@@ -52,6 +52,7 @@ private slots:
     void missingOutputFolderIsMade();
     void missingOutputFolderFailsEveryFile();
     void recordChangesDoNotReachRunningJob();
+    void jobRunsInTheWorkFolderOfItsRecord();
     void stopDuringRun_data();
     void stopDuringRun();
     void stopWhileBoxIsOpen();
@@ -99,6 +100,7 @@ void TestWorkThread::init()
     QVERIFY(QDir().mkpath(m_sources));
     QVERIFY(QDir().mkpath(m_output));
     StandInEncoder::Install();
+    m_info.WorkFolder = WorkFolder;
     IsConverting = false;
     m_frontEnd = std::make_unique<RecordingFrontEnd>();
 }
@@ -200,8 +202,9 @@ void TestWorkThread::argumentsFollowTheSettings()
     choices.ChannelsIndex = channels;
     choices.VolumeIndex = volume;
     FillWorkThreadInfo(m_info, choices);
-    QCOMPARE(m_info.Resolution, values[0]);
-    QCOMPARE(QStringLiteral("%1x%2").arg(OutputWidth).arg(OutputHeight), values[0]);
+    QCOMPARE(m_info.Resolution(), values[0]);
+    QCOMPARE(QStringLiteral("%1x%2").arg(m_info.FrameSize.Width).arg(m_info.FrameSize.Height),
+             values[0]);
 
     RecordingFrontEnd& frontEnd = *m_frontEnd;
     new TVideo2H264Thread(m_info, frontEnd);
@@ -224,7 +227,7 @@ void TestWorkThread::indexOutsideItsListCountsAsDefault()
     choices.ChannelsIndex = 2;
     choices.VolumeIndex = 6;
     FillWorkThreadInfo(m_info, choices);
-    QCOMPARE(m_info.Resolution, QStringLiteral("320x240"));
+    QCOMPARE(m_info.Resolution(), QStringLiteral("320x240"));
     QCOMPARE(m_info.FrameRate, 15.0L);
     QCOMPARE(m_info.VideoBitRate, 576);
     QCOMPARE(m_info.AudioBitRate, 128);
@@ -451,7 +454,7 @@ void TestWorkThread::pipeAmongSourcesIsNeverRead()
 void TestWorkThread::missingEncoderIsWrittenAgain()
 {
     // Another copy of the application emptied the shared work folder on its way out.
-    QVERIFY(QFile::remove(EncoderProgram()));
+    QVERIFY(QFile::remove(EncoderProgram(WorkFolder)));
     RecordingFrontEnd& frontEnd = *m_frontEnd;
     RunToEnd({Source("clip.avi")}, frontEnd);
     QCOMPARE(StandInEncoder::Runs().size(), 1);
@@ -460,7 +463,8 @@ void TestWorkThread::missingEncoderIsWrittenAgain()
 
 void TestWorkThread::encoderThatCannotStart()
 {
-    QVERIFY(QFile::setPermissions(EncoderProgram(), QFile::ReadOwner | QFile::WriteOwner));
+    QVERIFY(
+        QFile::setPermissions(EncoderProgram(WorkFolder), QFile::ReadOwner | QFile::WriteOwner));
     const QStringList files{Source("clip.avi")};
     RecordingFrontEnd& frontEnd = *m_frontEnd;
     RunToEnd(files, frontEnd);
@@ -507,11 +511,33 @@ void TestWorkThread::recordChangesDoNotReachRunningJob()
     // The window starts the next job's record only after this one; even so the
     // record may change under a running job without effect.
     m_info.FileList = std::make_unique<QStringList>(QStringList{Source("other.avi")});
-    m_info.Resolution = QStringLiteral("176x120");
+    m_info.FrameSize = {176, 120};
+    m_info.WorkFolder.clear();
     QTRY_COMPARE_WITH_TIMEOUT(StandInEncoder::Runs().size(), 1, 10000);
     QCOMPARE(StandInEncoder::Runs()[0].Arguments.value(10), QStringLiteral("320x240"));
     TVideo2H264Thread::StopAndWait();
     QCOMPARE(StandInEncoder::Runs().size(), 1);
+}
+
+void TestWorkThread::jobRunsInTheWorkFolderOfItsRecord()
+{
+    // The job's own folder, not the one of the program's first job.
+    const QString first = WorkFolder;
+    const QString own = QDir(m_dir->path()).canonicalPath() + QLatin1String("/own work/");
+    QVERIFY(QDir().mkpath(own));
+    QVERIFY(EnsureEncoder(own));
+    m_info.WorkFolder = own;
+    RecordingFrontEnd& frontEnd = *m_frontEnd;
+    Start({Source("clip.avi")}, frontEnd);
+    QTRY_VERIFY_WITH_TIMEOUT(frontEnd.HasEnded(), 30000);
+
+    QCOMPARE(StandInEncoder::Runs().size(), 0);
+    WorkFolder = own;
+    const QList<StandInEncoder::Run> runs = StandInEncoder::Runs();
+    QCOMPARE(runs.size(), 1);
+    QCOMPARE(runs[0].Folder, own.chopped(1));
+    QVERIFY(QFileInfo::exists(m_output + QLatin1String("/clip.mp4")));
+    QCOMPARE(QDir(first).entryList(QDir::Files), QStringList({QStringLiteral("av.exe")}));
 }
 
 void TestWorkThread::stopDuringRun_data()

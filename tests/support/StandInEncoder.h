@@ -30,8 +30,8 @@ inline QString LogPath()
 // Writes the stand-in as the work folder's "av.exe".
 inline void Install()
 {
-    QFile::remove(EncoderProgram());
-    QVERIFY(EnsureEncoder());
+    QFile::remove(EncoderProgram(WorkFolder));
+    QVERIFY(EnsureEncoder(WorkFolder));
 }
 
 inline QStringList LogLines()

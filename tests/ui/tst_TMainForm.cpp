@@ -49,8 +49,6 @@ void TestMainForm::init()
 void TestMainForm::startPreparesWorkFolderAndEncoder()
 {
     IsConverting = true;
-    OutputWidth = 480;
-    OutputHeight = 160;
 
     TMainForm form(m_desktop);
 
@@ -63,9 +61,8 @@ void TestMainForm::startPreparesWorkFolderAndEncoder()
              readAll(QStringLiteral(":/exefile/av")));
     QVERIFY(QFileInfo(WorkFolder + QLatin1String("av.exe")).isExecutable());
     QVERIFY(!IsConverting);
-    QCOMPARE(OutputWidth, 320);
-    QCOMPARE(OutputHeight, 240);
     QVERIFY(form.WorkThreadInfo() != nullptr);
+    QCOMPARE(form.WorkThreadInfo()->Resolution(), QStringLiteral("320x240"));
     QVERIFY(form.CompressPositionMessage() >= QEvent::User);
     QCOMPARE(form.size(), QSize(630, 530));
     QVERIFY(form.windowFlags().testFlag(Qt::FramelessWindowHint));
@@ -86,10 +83,11 @@ void TestMainForm::secondStartReplacesEncoder()
     QCOMPARE(readAll(encoder), readAll(QStringLiteral(":/exefile/av")));
     QVERIFY(QFileInfo(encoder).isExecutable());
     // What was written runs as the encoder, from the work folder.
-    QCOMPARE(RunProcess(EncoderProgram(), {QStringLiteral("-i"), QStringLiteral("My Clip.avi")},
+    QCOMPARE(RunProcess(WorkFolder, EncoderProgram(WorkFolder),
+                        {QStringLiteral("-i"), QStringLiteral("My Clip.avi")},
                         QStringLiteral("encoder.log")),
              0);
-    QCOMPARE(LastLogLine(QStringLiteral("encoder.log")),
+    QCOMPARE(LastLogLine(WorkFolder, QStringLiteral("encoder.log")),
              QStringLiteral("test encoder -i My Clip.avi"));
 }
 
