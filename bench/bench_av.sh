@@ -11,7 +11,8 @@
 #      at each round. On a shared machine whose load drifts, a ratio of neighbouring runs
 #      is far steadier than one of two separate series.
 #   2. The same for the 720p clip with av and ffmpeg held to 1 core and to 2 cores with
-#      taskset (av splits a file into as many parts as it may use cores, at least 2).
+#      taskset (av splits a file into as many parts as it may use cores; on one core it
+#      converts in one run).
 #   3. Quality: frame count, picture and sound length, keyframes and SSIM against the
 #      source scaled the same way (fps, then 320x240), for av's output and the direct one.
 #   4. With hyperfine installed (Debian package hyperfine): the thumbnail of a 10-minute
