@@ -11,17 +11,19 @@
 #      at each round. On a shared machine whose load drifts, a ratio of neighbouring runs
 #      is far steadier than one of two separate series.
 #   2. The same for the 720p clip with av and ffmpeg held to 1 core and to 2 cores with
-#      taskset (av splits a file into as many parts as it may use cores, at least 2).
+#      taskset (av splits a file into as many parts as it may use cores; on one core it
+#      converts in one run).
 #   3. Quality: frame count, picture and sound length, keyframes and SSIM against the
 #      source scaled the same way (fps, then 320x240), for av's output and the direct one.
 #   4. With hyperfine installed (Debian package hyperfine): the thumbnail of a 10-minute
 #      1280x720 clip, and av's own cost around a stand-in ffmpeg that only copies a
 #      finished conversion into place, against that stand-in run alone.
+#   5. How often av -progress reports on the 720p clip, in one run and in parts.
 #
 # Usage: bench/bench_av.sh <built av> [cache folder]
 #   e.g. bench/bench_av.sh build-bench/encoder/av
 # The clips are made once in the cache folder (default ~/.cache/tovenar-bench).
-# SECTIONS picks sections (default "1 2 3 4"), e.g. SECTIONS="1 3".
+# SECTIONS picks sections (default "1 2 3 4 5"), e.g. SECTIONS="1 3".
 set -eu
 
 av=$(realpath "${1:?usage: bench_av.sh <built av> [cache folder]}")
@@ -30,7 +32,7 @@ mkdir -p "$cache/work"
 cache=$(realpath "$cache")
 cd "$cache/work"
 rounds=${ROUNDS:-9}
-sections=${SECTIONS:-1 2 3 4}
+sections=${SECTIONS:-1 2 3 4 5}
 
 make="ffmpeg -hide_banner -loglevel error -nostdin -y"
 # make_clip <file> <size> <rate> <seconds> <keyframe interval>
@@ -192,4 +194,23 @@ STANDIN
         "env PATH=$stand_in_path $av -i $short_clip ${settings[*]} $cache/work/stand-in.mp4" \
         -n "stand-in alone" \
         "env PATH=$stand_in_path $cache/stand-in/ffmpeg file:$cache/work/stand-in-alone.mp4"
+fi
+
+# How often av -progress reports on a long conversion, in one run and in parts: the
+# number of lines, the longest time between two of them and the last line.
+if [[ " $sections " == *" 5 "* ]]; then
+    for parts in 0 default; do
+        if [ "$parts" = default ]; then split=(); else split=(AV_SPLIT_PARTS="$parts"); fi
+        env "${split[@]}" "$av" -i "$hd_clip" "${settings[@]}" -progress "$cache/work/progress.mp4" |
+            while IFS= read -r line; do
+                printf '%s %s\n' "$(date +%s.%N)" "$line"
+            done >progress.lines
+        awk -v label="$(basename "$hd_clip"), parts: $parts" '
+            NR > 1 && $1 - previous > longest { longest = $1 - previous }
+            { previous = $1; if (NR == 1) first = $1; last = $2 " " $3 }
+            END {
+                printf "Progress, %s: %d lines in %.2f s, longest gap %.2f s, last \"%s\"\n",
+                    label, NR, previous - first, longest, last
+            }' progress.lines
+    done
 fi

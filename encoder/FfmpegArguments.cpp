@@ -1,5 +1,6 @@
 #include "FfmpegArguments.h"
 
+#include "AvOptions.h"
 #include "FilePaths.h"
 #include "PictureShape.h"
 #include "TitleText.h"
@@ -32,7 +33,7 @@ std::string kbitPerSecond(int value)
 // Codec names of the old encoder that today's FFmpeg spells differently.
 std::string videoCodecName(const std::string& name)
 {
-    return name == "xvid" ? "libxvid" : name;
+    return name == AvOptions::kXvid ? "libxvid" : name;
 }
 
 } // namespace

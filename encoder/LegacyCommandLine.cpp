@@ -1,5 +1,6 @@
 #include "LegacyCommandLine.h"
 
+#include "AvOptions.h"
 #include "AvProgress.h"
 #include "TextNumbers.h"
 
@@ -172,29 +173,29 @@ std::string checkedValue(const LegacyOption& option, const std::string& value)
 using R = LegacyRequest;
 
 const std::array<LegacyOption, 22> options{{
-    {"-bitexact", ValueKind::None, &R::bitExact},
-    {"-4mv", ValueKind::None, &R::fourMotionVectors},
-    {"-vstats", ValueKind::None, &R::videoStats},
+    {AvOptions::kBitExact, ValueKind::None, &R::bitExact},
+    {AvOptions::kFourMotionVectors, ValueKind::None, &R::fourMotionVectors},
+    {AvOptions::kVideoStats, ValueKind::None, &R::videoStats},
     {AvProgress::kOption, ValueKind::None, &R::reportProgress},
     // av never asks before replacing a file, so -y changes nothing.
-    {"-y", ValueKind::None, {}},
-    {"-title", ValueKind::AnyText, &R::title},
-    {"-vcodec", ValueKind::Name, &R::videoCodec},
-    {"-acodec", ValueKind::Name, &R::audioCodec},
-    {"-f", ValueKind::Name, &R::format},
-    {"-g", ValueKind::Count, &R::keyframeInterval},
-    {"-vframes", ValueKind::Count, &R::videoFrames},
-    {"-b", ValueKind::Count, &R::videoKbps},
-    {"-ab", ValueKind::Count, &R::audioKbps},
-    {"-ac", ValueKind::Count, &R::channels},
-    {"-ar", ValueKind::SampleRate, &R::sampleRate},
-    {"-muxvb", ValueKind::Count, &R::muxVideoKbps},
-    {"-vol", ValueKind::Level, &R::volumePercent},
-    {"-r", ValueKind::Rate, &R::frameRate},
-    {"-s", ValueKind::Size, &R::frameSize},
-    {"-aspect", ValueKind::Aspect, &R::aspect},
-    {"-t", ValueKind::Time, &R::duration},
-    {"-ss", ValueKind::Time, {}},
+    {AvOptions::kOverwrite, ValueKind::None, {}},
+    {AvOptions::kTitle, ValueKind::AnyText, &R::title},
+    {AvOptions::kVideoCodec, ValueKind::Name, &R::videoCodec},
+    {AvOptions::kAudioCodec, ValueKind::Name, &R::audioCodec},
+    {AvOptions::kFormat, ValueKind::Name, &R::format},
+    {AvOptions::kKeyframeInterval, ValueKind::Count, &R::keyframeInterval},
+    {AvOptions::kVideoFrames, ValueKind::Count, &R::videoFrames},
+    {AvOptions::kVideoKbps, ValueKind::Count, &R::videoKbps},
+    {AvOptions::kAudioKbps, ValueKind::Count, &R::audioKbps},
+    {AvOptions::kChannels, ValueKind::Count, &R::channels},
+    {AvOptions::kSampleRate, ValueKind::SampleRate, &R::sampleRate},
+    {AvOptions::kMuxVideoKbps, ValueKind::Count, &R::muxVideoKbps},
+    {AvOptions::kVolumePercent, ValueKind::Level, &R::volumePercent},
+    {AvOptions::kFrameRate, ValueKind::Rate, &R::frameRate},
+    {AvOptions::kFrameSize, ValueKind::Size, &R::frameSize},
+    {AvOptions::kAspect, ValueKind::Aspect, &R::aspect},
+    {AvOptions::kDuration, ValueKind::Time, &R::duration},
+    {AvOptions::kStart, ValueKind::Time, {}},
 }};
 
 void apply(LegacyRequest& request, const Target& target, const std::string& value)
@@ -242,7 +243,7 @@ LegacyRequest parseLegacyCommandLine(const std::vector<std::string>& arguments)
             freeArguments.push_back(argument);
             continue;
         }
-        if (argument == "-i") {
+        if (argument == AvOptions::kInput) {
             if (i + 1 >= arguments.size() || arguments[i + 1].empty())
                 throw UsageError("-i needs a file name");
             if (inputSeen)

@@ -1,6 +1,7 @@
 #include "PartConversion.h"
 
 #include "AvMessages.h"
+#include "AvOptions.h"
 #include "AvTemporaryNames.h"
 #include "ChildProcess.h"
 #include "HeaderLengths.h"
@@ -227,7 +228,7 @@ public:
     {
         const LegacyRequest& r = m_request;
         if (r.inputSeek || r.outputSeek || r.duration || r.videoFrames || !r.videoCodec ||
-            !r.audioCodec || r.format.value_or("") != "psp" || !r.frameRate)
+            !r.audioCodec || r.format.value_or("") != AvOptions::kPspFormat || !r.frameRate)
             return false;
         const auto rate = parseFrameRate(*r.frameRate);
         const int parts = partCount();

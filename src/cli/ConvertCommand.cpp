@@ -7,20 +7,23 @@
 #include "Prerequisites.h"
 #include "ProgressLines.h"
 #include "SignalPipe.h"
+#include "StoppedReport.h"
 #include "TerminalFrontEnd.h"
 #include "VideoFiles.h"
 #include "WorkFolder.h"
 #include "workThread.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QThread>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <memory>
 
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -31,9 +34,9 @@ void WriteToStandardError(const QByteArray& bytes)
     std::fflush(stderr);
 }
 
-void Complain(const QString& text)
+void Complain(const TLineOutput& output, const QString& text)
 {
-    WriteToStandardError(QByteArrayLiteral("tovenar: ") + text.toUtf8() + '\n');
+    output.Write(QByteArrayLiteral("tovenar: ") + text.toUtf8() + '\n');
 }
 
 // The files to convert: each folder gives the videos in it, each other name stays
@@ -50,50 +53,72 @@ QStringList FilesToConvert(const QStringList& inputs)
     return files;
 }
 
-// The private work folder with the encoder in it, as the window has it; the
-// job's log goes with the job.
-class TEncoderWorkFolder
+// This run's own work folder, with the encoder in it, as each copy of the window
+// has one: runs side by side never share an encoder or a log. It goes, with
+// everything in it, when the run ends; a run that is killed leaves it to the next
+// copy that starts, which removes it.
+class TRunWorkFolder
 {
 public:
-    TEncoderWorkFolder() : m_path(PrepareWorkFolder(GetTempFolder()))
+    TRunWorkFolder() : m_folder(PrepareWorkFolder(GetTempFolder()))
     {
-        m_ready = !m_path.isEmpty() && EnsureEncoder(m_path);
+        m_ready = !m_folder.Path().isEmpty() && EnsureEncoder(m_folder.Path());
     }
-    ~TEncoderWorkFolder()
-    {
-        if (!m_path.isEmpty())
-            QFile::remove(
-                m_path +
-                QStringLiteral("conversion-%1.log").arg(QCoreApplication::applicationPid()));
-    }
-    TEncoderWorkFolder(const TEncoderWorkFolder&) = delete;
-    TEncoderWorkFolder& operator=(const TEncoderWorkFolder&) = delete;
+    TRunWorkFolder(const TRunWorkFolder&) = delete;
+    TRunWorkFolder& operator=(const TRunWorkFolder&) = delete;
 
     bool IsReady() const { return m_ready; }
-    const QString& Path() const { return m_path; }
+    const QString& Path() const { return m_folder.Path(); }
 
 private:
-    QString m_path;
+    CopyWorkFolder m_folder;
     bool m_ready = false;
 };
 
+int TerminalColumns()
+{
+    winsize size = {};
+    return ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
+}
+
 } // namespace
+
+TLineOutput StandardErrorOutput()
+{
+    TLineOutput output;
+    output.Write = WriteToStandardError;
+    // A terminal that cannot clear a line gets the plain lines.
+    output.Terminal = ::isatty(STDERR_FILENO) == 1 && qgetenv("TERM") != "dumb";
+    if (output.Terminal)
+        output.Columns = TerminalColumns;
+    return output;
+}
 
 int RunConvertCommand(const TCommandLine& command)
 {
+    return RunConvertCommand(command, StandardErrorOutput());
+}
+
+int RunConvertCommand(const TCommandLine& command, const TLineOutput& output)
+{
+    // From the start: a stop while the work folder is made still removes it.
+    int stopSignal = 0;
+    TSignalPipe stopSignals({SIGINT, SIGTERM});
+
     const QStringList files = FilesToConvert(command.Inputs);
     if (files.isEmpty()) {
-        Complain(QStringLiteral("no videos to convert in %1")
-                     .arg(command.Inputs.join(QLatin1String(", "))));
+        Complain(output, QStringLiteral("no videos to convert in %1")
+                             .arg(command.Inputs.join(QLatin1String(", "))));
         return kExitWrongCommandLine;
     }
     if (const QStringList missing = MissingMediaTools(); !missing.isEmpty()) {
-        Complain(MissingMediaToolsMessage(missing));
+        Complain(output, MissingMediaToolsMessage(missing));
         return kExitSomeFailed;
     }
-    const TEncoderWorkFolder workFolder;
+    const TRunWorkFolder workFolder;
     if (!workFolder.IsReady()) {
-        Complain(QStringLiteral("no private work folder for the encoder could be made in %1")
+        Complain(output,
+                 QStringLiteral("no private work folder for the encoder could be made in %1")
                      .arg(GetTempFolder().isEmpty() ? QStringLiteral("$XDG_RUNTIME_DIR")
                                                     : GetTempFolder()));
         return kExitSomeFailed;
@@ -106,18 +131,18 @@ int RunConvertCommand(const TCommandLine& command)
     info.WorkFolder = workFolder.Path();
     ConversionJob job(info);
 
-    // A terminal that cannot clear a line gets the plain lines.
-    const bool terminal = ::isatty(STDERR_FILENO) == 1 && qgetenv("TERM") != "dumb";
-    TProgressLines lines(WriteToStandardError, terminal, command.Quiet,
-                         static_cast<int>(files.size()));
+    const int fileCount = static_cast<int>(files.size());
+    TProgressLines lines(output.Write, output.Terminal, command.Quiet, fileCount);
+    if (output.Columns)
+        lines.SetColumns(output.Columns);
     TTerminalFrontEnd frontEnd(lines);
 
-    int stopSignal = 0;
-    TSignalPipe stopSignals({SIGINT, SIGTERM});
+    // The user's stop, as the window's Stop button: the run under way ends and
+    // its output is removed, the videos already converted are kept.
     QObject::connect(&stopSignals, &TSignalPipe::Received, &stopSignals, [&](int signalNumber) {
         if (stopSignal == 0)
             stopSignal = signalNumber;
-        job.Stop();
+        job.StopByUser();
     });
 
     std::unique_ptr<QThread> worker(QThread::create([&job, &frontEnd] { job.Run(frontEnd); }));
@@ -131,18 +156,16 @@ int RunConvertCommand(const TCommandLine& command)
 
     const std::vector<ConversionOutcome>& outcomes = job.Outcomes();
     if (stopSignal != 0) {
+        // The window's report of a stopped job, whatever the job was doing when
+        // the signal came.
         lines.Stopped();
         if (!command.Quiet)
-            lines.Write(QStringLiteral("Stopped by %1 after %2 of %3 files.\n")
-                            .arg(QLatin1String(stopSignal == SIGINT ? "SIGINT" : "SIGTERM"))
-                            .arg(static_cast<qsizetype>(outcomes.size()))
-                            .arg(files.size()) +
-                        ReportText(outcomes) + QLatin1Char('\n'));
+            lines.Write(StoppedReportText(outcomes, fileCount) + QLatin1Char('\n'));
         return 128 + stopSignal;
     }
     // The job's own report, as the window shows it; or why it did not begin
     // (a Memory Stick without room), which even --quiet tells.
-    const bool everyFileHandled = outcomes.size() == static_cast<size_t>(files.size());
+    const bool everyFileHandled = outcomes.size() == static_cast<size_t>(fileCount);
     const QString report = frontEnd.BoxTexts().isEmpty()
                                ? ReportText(outcomes)
                                : frontEnd.BoxTexts().join(QLatin1Char('\n'));
@@ -192,8 +215,9 @@ int RunCommandLine(int argc, char* argv[])
     case TCommandAction::Window:
         break;
     }
-    Complain(command.Error.isEmpty() ? QStringLiteral("this command line opens no window")
-                                     : command.Error);
+    Complain(StandardErrorOutput(), command.Error.isEmpty()
+                                        ? QStringLiteral("this command line opens no window")
+                                        : command.Error);
     WriteToStandardError("Try 'tovenar --help' for the options and their values.\n");
     return kExitWrongCommandLine;
 }

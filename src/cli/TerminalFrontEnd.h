@@ -2,8 +2,12 @@
 
 #include "ConversionFrontEnd.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
+
+#include <mutex>
 
 class TProgressLines;
 
@@ -17,7 +21,7 @@ class TTerminalFrontEnd final : public QObject, public IConversionFrontEnd
     Q_OBJECT
 
 public:
-    explicit TTerminalFrontEnd(TProgressLines& lines) : m_lines(lines) {}
+    explicit TTerminalFrontEnd(TProgressLines& lines);
 
     // The window's status line and box have no place here; the lines tell the same.
     void ShowStatus(const QString& text) override { Q_UNUSED(text); }
@@ -30,6 +34,9 @@ public:
     void OpenDestination() override {}
     void JobEnded() override {}
 
+    // The worker never waits for the terminal: one call is on its way to the
+    // application's thread at a time, and it takes the newest picture when it runs.
+    void ShowProgress(const TJobProgress& progress) override;
     void FileStarted(const QString& source, const QString& output) override;
     void FileEnded(const ConversionOutcome& outcome) override;
 
@@ -37,6 +44,15 @@ public:
     const QStringList& BoxTexts() const { return m_boxTexts; }
 
 private:
+    // Application's thread: hands the newest picture to the lines, or, when they
+    // were rewritten too recently, comes back for it once they may be again.
+    void ShowLatestProgress();
+
     TProgressLines& m_lines;
     QStringList m_boxTexts;
+    QElapsedTimer m_clock;
+    QTimer m_rewriteTimer;
+    std::mutex m_progressMutex;
+    TJobProgress m_latestProgress;
+    bool m_progressPosted = false;
 };

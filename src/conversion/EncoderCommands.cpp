@@ -3,6 +3,8 @@
 #include "FileSystem.h"
 #include "JobSettings.h"
 
+#include "AvOptions.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -33,40 +35,52 @@ QString VideoTitle(const QString& title, const QString& source)
     return title.isEmpty() ? QFileInfo(source).completeBaseName() : title;
 }
 
+namespace {
+
+// One word of av's command line.
+QString Word(const char* word)
+{
+    return QString::fromLatin1(word);
+}
+
+} // namespace
+
 QStringList ConversionArguments(const TJobSettings& job, const QString& source,
                                 const QString& output)
 {
+    using namespace AvOptions;
     // clang-format off
-    return {QStringLiteral("-i"),      source,
-            QStringLiteral("-bitexact"),
-            QStringLiteral("-vcodec"), QStringLiteral("xvid"),
-            QStringLiteral("-g"),      QStringLiteral("300"),
-            QStringLiteral("-4mv"),
-            QStringLiteral("-s"),      job.Resolution(),
-            QStringLiteral("-r"),      FormatFrameRate(job.FrameRate),
-            QStringLiteral("-b"),      QString::number(job.VideoBitRate),
-            QStringLiteral("-acodec"), QStringLiteral("aac"),
-            QStringLiteral("-aspect"), job.Aspect,
-            QStringLiteral("-ac"),     QString::number(job.Channels),
-            QStringLiteral("-ab"),     QString::number(job.AudioBitRate),
-            QStringLiteral("-ar"),     QString::number(job.SampleRate),
-            QStringLiteral("-title"),  VideoTitle(job.Title, source),
-            QStringLiteral("-vol"),    QString::number(job.Volume),
-            QStringLiteral("-f"),      QStringLiteral("psp"),
-            QStringLiteral("-muxvb"),  QStringLiteral("768"),
-            QStringLiteral("-vstats"),
+    return {Word(kInput),             source,
+            Word(kBitExact),
+            Word(kVideoCodec),        Word(kXvid),
+            Word(kKeyframeInterval),  QStringLiteral("300"),
+            Word(kFourMotionVectors),
+            Word(kFrameSize),         job.Resolution(),
+            Word(kFrameRate),         FormatFrameRate(job.FrameRate),
+            Word(kVideoKbps),         QString::number(job.VideoBitRate),
+            Word(kAudioCodec),        QStringLiteral("aac"),
+            Word(kAspect),            job.Aspect,
+            Word(kChannels),          QString::number(job.Channels),
+            Word(kAudioKbps),         QString::number(job.AudioBitRate),
+            Word(kSampleRate),        QString::number(job.SampleRate),
+            Word(kTitle),             VideoTitle(job.Title, source),
+            Word(kVolumePercent),     QString::number(job.Volume),
+            Word(kFormat),            Word(kPspFormat),
+            Word(kMuxVideoKbps),      QStringLiteral("768"),
+            Word(kVideoStats),
             output};
     // clang-format on
 }
 
 QStringList ThumbnailArguments(const QString& source)
 {
+    using namespace AvOptions;
     // clang-format off
-    return {QStringLiteral("-vframes"), QStringLiteral("1"),
-            QStringLiteral("-i"),       source,
-            QStringLiteral("-ss"),      QStringLiteral("3"),
-            QStringLiteral("-t"),       QStringLiteral("0.001"),
-            QStringLiteral("-y"),       QStringLiteral("thumb%d.jpg")};
+    return {Word(kVideoFrames), QStringLiteral("1"),
+            Word(kInput),       source,
+            Word(kStart),       QStringLiteral("3"),
+            Word(kDuration),    QStringLiteral("0.001"),
+            Word(kOverwrite),   QStringLiteral("thumb%d.jpg")};
     // clang-format on
 }
 

@@ -32,6 +32,7 @@ private slots:
     void wrongValueConvertsNothing();
     void signalStopsTheEncoder_data();
     void signalStopsTheEncoder();
+    void twoRunsAtOnceEachHaveTheirOwnWorkFolder();
     void quietKeepsOnlyFailures();
     void memoryStickGetsThePspsNames();
     void helpAndVersion();
@@ -87,6 +88,13 @@ private:
             files << QDir(folder).relativeFilePath(it.next());
         files.sort();
         return files;
+    }
+
+    // What is in the per-user work folder: the runs' own folders and their locks.
+    QStringList WorkFolderEntries() const
+    {
+        return QDir(m_runtime + "/Tovenar")
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
 
     static void VerifyPspFile(const QString& path)
@@ -220,17 +228,15 @@ void TestConvertCommand::signalStopsTheEncoder_data()
 {
     QTest::addColumn<int>("signalNumber");
     QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("name");
 
-    QTest::newRow("SIGINT") << int(SIGINT) << 130 << "SIGINT";
-    QTest::newRow("SIGTERM") << int(SIGTERM) << 143 << "SIGTERM";
+    QTest::newRow("SIGINT") << int(SIGINT) << 130;
+    QTest::newRow("SIGTERM") << int(SIGTERM) << 143;
 }
 
 void TestConvertCommand::signalStopsTheEncoder()
 {
     QFETCH(int, signalNumber);
     QFETCH(int, status);
-    QFETCH(QString, name);
 
     // Few small pictures to make, many to encode: the conversion lasts long enough to be stopped.
     const QString first = Clip(m_sources + "long one.avi", 180, "160x120", 5);
@@ -240,20 +246,59 @@ void TestConvertCommand::signalStopsTheEncoder()
     QProcess process;
     Start(process, {"--convert", "--output", m_output, first, second});
     QVERIFY(process.waitForStarted());
-    // The encoder runs once the job has begun on the first file.
+    // The encoder runs once the job has begun on the first file, from the run's own folder.
     QTRY_VERIFY_WITH_TIMEOUT(!Processes::Naming(first).isEmpty() && QFileInfo::exists(m_output),
                              60000);
+    const QStringList ownFolder = WorkFolderEntries();
+    QCOMPARE(ownFolder.size(), 2);
+    QVERIFY2(ownFolder[0].startsWith("copy-") && ownFolder[1] == ownFolder[0] + ".lock",
+             qPrintable(ownFolder.join(", ")));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !Processes::Naming(m_runtime + "/Tovenar/" + ownFolder[0] + "/").isEmpty(), 60000);
     QCOMPARE(::kill(pid_t(process.processId()), signalNumber), 0);
     QVERIFY(process.waitForFinished(60000));
 
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), status);
+    // No encoder, no FFmpeg, no half-written video and no work folder is left.
     QCOMPARE(Processes::Naming(m_sources), QStringList());
+    QCOMPARE(Processes::Naming(m_runtime), QStringList());
     QCOMPARE(FilesUnder(m_output), QStringList());
+    QCOMPARE(WorkFolderEntries(), QStringList());
+    // The stopped file's line, then the window's report of a stopped job.
     const QString errors = QString::fromUtf8(process.readAllStandardError());
-    QVERIFY2(errors.contains("[1/2] long one.avi: stopped"), qPrintable(errors));
-    QVERIFY2(errors.contains("Stopped by " + name + " after 0 of 2 files."), qPrintable(errors));
+    const QStringList lines = errors.split('\n', Qt::SkipEmptyParts);
+    QVERIFY2(lines.size() >= 2, qPrintable(errors));
+    QVERIFY2(lines[0].startsWith("[1/2] long one.avi: stopped"), qPrintable(errors));
+    QCOMPARE(lines[1], "Stopped: 0 of 2 videos converted.");
     QVERIFY(!errors.contains("long two.avi"));
+}
+
+void TestConvertCommand::twoRunsAtOnceEachHaveTheirOwnWorkFolder()
+{
+    // As `xargs -P2` starts them: side by side, each with its own output folder.
+    for (const char* folder : {"a", "b"})
+        QVERIFY(QDir(m_sources).mkdir(folder));
+    Clip(m_sources + "a/one.avi", 1);
+    Clip(m_sources + "a/two.avi", 1);
+    Clip(m_sources + "b/three.avi", 1);
+    Clip(m_sources + "b/four.avi", 1);
+    QProcess first;
+    QProcess second;
+    Start(first, {"--convert", "--output", m_output + "/a", m_sources + "a"});
+    Start(second, {"--convert", "--output", m_output + "/b", m_sources + "b"});
+    for (QProcess* process : {&first, &second}) {
+        QVERIFY(process->waitForFinished(300000));
+        QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+        QVERIFY2(process->exitCode() == 0, process->readAllStandardError().constData());
+    }
+    QCOMPARE(FilesUnder(m_output),
+             QStringList({"a/one.mp4", "a/two.mp4", "b/four.mp4", "b/three.mp4"}));
+    for (const QString& video : FilesUnder(m_output))
+        VerifyPspFile(m_output + "/" + video);
+    // Each run removed its own folder, with its encoder and its log, when it ended.
+    QCOMPARE(WorkFolderEntries(), QStringList());
+    QCOMPARE(FilesUnder(m_runtime), QStringList());
 }
 
 void TestConvertCommand::quietKeepsOnlyFailures()

@@ -23,7 +23,9 @@
 # Given -progress, a conversion reports how far it is on standard output as av does, for a
 # source of 10 s: "time=0.000 duration=10.000", then 2.5, 5 and 7.5 s, before its outcome
 # (all four for *warn*, *fail* and the ordinary runs; the first two for *hang* and *stubborn*),
-# pausing STAND_IN_PROGRESS_PAUSE seconds (default 0) after each.
+# pausing STAND_IN_PROGRESS_PAUSE seconds (default 0) after each. With STAND_IN_PROGRESS_GATE
+# naming a file, it then waits until that file exists (a minute at the most), so that a test
+# can let it go on once the report has reached the user.
 log="$(pwd)/stand-in.log"
 echo "begin $$ $(pwd)" >> "$log"
 for argument in "$@"; do
@@ -53,6 +55,12 @@ report() {
     for seconds in "$@"; do
         echo "time=$seconds duration=10.000"
         sleep "${STAND_IN_PROGRESS_PAUSE:-0}"
+    done
+    waited=0
+    while [ -n "${STAND_IN_PROGRESS_GATE:-}" ] && [ ! -e "$STAND_IN_PROGRESS_GATE" ] &&
+        [ "$waited" -lt 600 ]; do
+        sleep 0.1
+        waited=$((waited + 1))
     done
 }
 
