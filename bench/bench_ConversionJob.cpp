@@ -28,6 +28,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -184,6 +185,15 @@ void BM_ProgramJob(benchmark::State& state)
     const double cpuBefore = ChildrenCpuSeconds();
     int pictures = 0;
     for (auto _ : state) {
+        // The job never writes over a file already there: each round starts without the
+        // last round's outputs, so that it writes the same names.
+        state.PauseTiming();
+        const QDir output(setup.Output);
+        for (const QString& name : output.entryList({"*.mp4"}, QDir::Files)) {
+            if (!name.endsWith("-direct.mp4"))
+                QFile::remove(output.filePath(name));
+        }
+        state.ResumeTiming();
         ConversionJob job(setup.Info);
         SilentFrontEnd frontEnd;
         job.Run(frontEnd);
