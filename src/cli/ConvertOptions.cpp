@@ -196,6 +196,9 @@ TCommandLine ReadCommandLine(const QStringList& arguments)
                 return Wrong(QStringLiteral("--output needs a folder"));
             command.Choices.OutputFolder = IncludeTrailingSeparator(AbsolutePath(value));
         } else if (name == QLatin1String("title")) {
+            if (value.size() > kLongestTitle)
+                return Wrong(QStringLiteral("--title: at most %1 characters, as in the window")
+                                 .arg(kLongestTitle));
             command.Choices.Title = value;
         } else {
             const int index = ChoiceIndex(*choice, value);

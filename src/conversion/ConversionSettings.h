@@ -27,6 +27,10 @@ inline constexpr std::array<TFrameSize, 9> ResolutionTable{{{176, 120},
 
 inline constexpr std::array<const char*, 2> AspectItems{"4:3", "16:9"};
 
+// The longest title the title field takes, in characters: well inside what the PSP's
+// title box holds.
+inline constexpr int kLongestTitle = 255;
+
 inline constexpr std::array<long double, 3> FrameRateTable{15.0L, 24.0L, 29.97L};
 inline constexpr std::array<const char*, 3> FrameRateItems{"15 fps", "24 fps", "29.97 fps"};
 

@@ -125,6 +125,9 @@ void TestConvertOptions::wrongCommandLines_data()
     QTest::newRow("audio bit rate") << QStringList{"--convert", "--audio-bitrate", "-1", "a.avi"}
                                     << "one of: 32, 48, 64, 96, 128, 160, 192, 224, 256, 320, "
                                        "384, 576";
+    QTest::newRow("title over 255 characters")
+        << QStringList{"--convert", "--title", QString(256, QLatin1Char('t')), "a.avi"}
+        << "--title: at most 255 characters, as in the window";
     QTest::newRow("volume") << QStringList{"--convert", "--volume", "75", "a.avi"}
                             << "one of: 50, 100, 150, 200, 250, 300";
     QTest::newRow("empty value") << QStringList{"--convert", "--volume=", "a.avi"}

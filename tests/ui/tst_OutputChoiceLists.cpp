@@ -2,6 +2,7 @@
 #include "mainunit.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 
 #include "FakeDesktopServices.h"
@@ -46,6 +47,7 @@ private slots:
     void everyItemGivesItsValue_data();
     void everyItemGivesItsValue();
     void numbersInTheWordsOfTheLists();
+    void titleFieldTakesTheLongestTitle();
 
 private:
     std::unique_ptr<TestWorkFolder> m_workFolder;
@@ -128,6 +130,14 @@ void TestOutputChoiceLists::numbersInTheWordsOfTheLists()
         QCOMPARE(LeadingNumber(QString::fromLatin1(VolumeItems[i])), double((i + 1) * 50));
     // The channel count is the index plus 1.
     QCOMPARE(Latin1Texts(ChannelItems), (QStringList{"Mono", "Stereo"}));
+}
+
+// The window's title field and the command line's --title stop at the same length.
+void TestOutputChoiceLists::titleFieldTakesTheLongestTitle()
+{
+    const auto* title = m_form->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+    QVERIFY(title);
+    QCOMPARE(title->maxLength(), kLongestTitle);
 }
 
 QTEST_MAIN(TestOutputChoiceLists)
