@@ -3,11 +3,13 @@
 # window as a person would see it: the video list page, the output settings page (after a
 # click on the Output tab), the same page with a PSP Memory Stick chosen as the output folder,
 # the focus ring on GO after Tab from the folder field, and the About dialog (after a click on
-# the About link).
+# the About link). Then a second start with videos on its command line: the list with their
+# pictures and marks, and a job running (Go pressed, back on the list page).
 #
 #   scripts/screenshots.sh [--binary PATH] [FOLDER]
 #       writes FOLDER/video-list.png, output-settings.png, output-stick-list.png (with a
-#       stick mounted, as root), output-stick.png, keyboard-focus.png and about.png
+#       stick mounted, as root), output-stick.png, keyboard-focus.png, about.png,
+#       video-list-items.png and converting.png
 #       (FOLDER defaults to docs/screenshots/; without --binary the program is built
 #       first in $BUILD_DIR, default build/)
 #   scripts/screenshots.sh [--binary PATH] --window FILE
@@ -24,6 +26,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Where the window's controls are, from its top-left corner.
 readonly output_tab_x=$((176 + 113 / 2)) output_tab_y=$((31 + 50 / 2))
 readonly about_link_x=$((29 + 8)) about_link_y=$((480 + 6))
+readonly list_tab_x=$((59 + 113 / 2)) list_tab_y=$((31 + 50 / 2))
+readonly go_x=$((447 + 170 / 2)) go_y=$((421 + 37 / 2))
 readonly folder_button_x=$((22 + 287 + 11)) folder_button_y=$((325 + 25 + 11))
 readonly folder_field_x=$((22 + 11 + 100)) folder_field_y=$((325 + 28 + 10))
 readonly screen="1024x768x24"
@@ -96,9 +100,16 @@ else
   mkdir -p "$stick_root/PSP"
   touch "$stick_root/MEMSTICK.IND"
 fi
-env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$scratch/runtime" \
-  "${launcher[@]}" "$binary" >"$scratch/program.log" 2>&1 &
-program_pid=$!
+# start_program [FILE...]: the program with settings of its own, so that no earlier run's
+# choices show; with program_home set, that is its home (and its output folder's).
+program_home="$HOME"
+start_program() {
+  env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$scratch/runtime" \
+    XDG_CONFIG_HOME="$scratch/config" HOME="$program_home" \
+    "${launcher[@]}" "$binary" "$@" >"$scratch/program.log" 2>&1 &
+  program_pid=$!
+}
+start_program
 
 program_alive() {
   kill -0 "$program_pid" 2>/dev/null || {
@@ -203,3 +214,38 @@ changed="$(pixels_differing "$folder/output-stick.png" "$folder/keyboard-focus.p
 click_in "$main_window" "$about_link_x" "$about_link_y"
 about_window="$(wait_for_window "$main_window")" || die "a click on the About link opened no dialog"
 shoot "$about_window" "$folder/about.png"
+
+# --- A second start, with videos: a 16:9 film, a phone's upright video, a 4:3 clip and a
+# text file that only looks like a video. ---
+kill "$program_pid"
+wait "$program_pid" 2>/dev/null || true
+# Its outputs go to a home of its own, which goes with this run.
+program_home="$scratch/home"
+videos="$program_home/Videos"
+mkdir -p "$videos"
+make_video() {
+  ffmpeg -hide_banner -loglevel error -nostdin -y \
+    -f lavfi -i "testsrc2=size=$2:rate=30:duration=$3" \
+    -f lavfi -i "sine=frequency=440:beep_factor=4:duration=$3" \
+    -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac "$videos/$1"
+}
+make_video "Beach holiday.mp4" 1280x720 90
+make_video "Phone video.mp4" 360x640 60
+make_video "Birthday.avi" 640x480 60
+echo "a shopping list, not a video" >"$videos/Notes.avi"
+start_program "$videos/Beach holiday.mp4" "$videos/Phone video.mp4" "$videos/Birthday.avi" \
+  "$videos/Notes.avi"
+main_window="$(wait_for_window)" || die "no window appeared for the second start"
+# The pictures are made in the background: a few seconds for three.
+sleep 6
+shoot "$main_window" "$folder/video-list-items.png"
+changed="$(pixels_differing "$folder/video-list.png" "$folder/video-list-items.png")"
+[[ "$changed" != 0 ]] || die "the videos on the command line did not reach the list"
+
+# Go on the output page, then back to the list while the job runs: the marks, the status
+# line with its figures and the Stop button beside the bar.
+click_in "$main_window" "$output_tab_x" "$output_tab_y"
+click_in "$main_window" "$go_x" "$go_y"
+click_in "$main_window" "$list_tab_x" "$list_tab_y"
+sleep 6
+shoot "$main_window" "$folder/converting.png"

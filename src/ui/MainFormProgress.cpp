@@ -100,6 +100,11 @@ void TMainForm::ShowItemStates(const TJobProgress& progress)
         QList<int>& files = filesByPath[item.FileName()];
         if (files.isEmpty())
             continue;
+        // Known at Add not to convert: the job passes it by, and its mark keeps saying why.
+        if (item.State() == TItemState::Unusable) {
+            files.removeFirst();
+            continue;
+        }
         const TFileProgress& file = progress.Files[size_t(files.takeFirst())];
         const TItemState state = ItemStateOf(file.State, progress.Finished);
         const QString reason = state == TItemState::None ? QString() : file.Reason;

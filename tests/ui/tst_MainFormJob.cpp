@@ -595,13 +595,19 @@ void TestMainFormJob::closingAsksFirst()
 
 void TestMainFormJob::cellMarksAfterJob()
 {
-    addToList({"good.avi", "fail.avi", "warn.avi"});
+    addToList({"good.avi", "fail.avi", "warn.avi", "notes.avi"});
     TPhotoThumbPanel& panel = *controls().PhotoThumbPanel1;
+    // Found at Add not to be a video: the job passes it by and its mark stays.
+    const QString notVideo = QStringLiteral("it is not a video file");
+    panel.ThumbItems().Items(3).SetState(TItemState::Unusable, notVideo, 0);
     pressGo();
     waitForJobEnd();
     m_form->tabAddPhotosClick();
 
     const TThumbItems& items = panel.ThumbItems();
+    QCOMPARE(items.Items(3).State(), TItemState::Unusable);
+    QCOMPARE(items.Items(3).StateReason(), notVideo);
+    QCOMPARE(StandInEncoder::Runs().size(), 3);
     QCOMPARE(items.Items(0).State(), TItemState::Converted);
     QCOMPARE(items.Items(1).State(), TItemState::Failed);
     QCOMPARE(items.Items(1).StateReason(), QStringLiteral("the source is broken"));
