@@ -1,6 +1,8 @@
 #include "FocusMark.h"
 
+#include <QCoreApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -10,6 +12,8 @@ TFocusMark::TFocusMark(QWidget* window) : QWidget(window)
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
     hide();
+    // Tab is seen on its way to whichever control has the focus.
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 void TFocusMark::Watch(QWidget* control, QWidget* around)
@@ -21,13 +25,21 @@ void TFocusMark::Watch(QWidget* control, QWidget* around)
 bool TFocusMark::eventFilter(QObject* watched, QEvent* event)
 {
     auto* control = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::KeyPress && control != nullptr &&
+        control->window() == parentWidget()->window()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+            FTabPressed = true;
+    }
     const auto found = FWatched.constFind(control);
     if (found == FWatched.constEnd())
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::FocusIn: {
+        // Qt also says "Tab" when it moves the focus off a control that a page change by
+        // the mouse hid: only a Tab the user pressed puts the keyboard in use.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+        if (FTabPressed && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
             FKeyboardInUse = true;
         if (FKeyboardInUse && !found->isNull())
             MarkAround(found->data());

@@ -45,4 +45,5 @@ private:
     QHash<QWidget*, QPointer<QWidget>> FWatched;
     QPointer<QWidget> FMarked;
     bool FKeyboardInUse = false;
+    bool FTabPressed = false;
 };

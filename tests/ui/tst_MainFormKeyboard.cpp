@@ -36,6 +36,7 @@ private slots:
     void spaceAndReturnPressTheFocusedButton_data();
     void spaceAndReturnPressTheFocusedButton();
     void focusMarkOnTheScreen();
+    void noRingWhenTheMouseChangesThePage();
 
 private:
     Ui::TMainForm& controls() { return m_form->Controls(); }
@@ -369,6 +370,30 @@ void TestMainFormKeyboard::focusMarkOnTheScreen()
     QTest::keyClick(m_form->windowHandle(), Qt::Key_Tab);
     QCOMPARE(focusName(), QStringLiteral("Edit1"));
     QVERIFY(!marked(step2));
+}
+
+void TestMainFormKeyboard::noRingWhenTheMouseChangesThePage()
+{
+    // Pages changed by the mouse: when the page that goes holds the focus, Qt moves the
+    // focus on as if by Tab. No key was pressed: no ring.
+    addItems(2);
+    TPhotoThumbPanel* list = controls().PhotoThumbPanel1;
+    QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(focusName(), QStringLiteral("PhotoThumbPanel1"));
+    QTest::mouseClick(controls().tabOutput, Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(m_form->CurrentPage(), 1);
+    const auto* ring = m_form->findChild<TFocusMark*>();
+    QVERIFY(ring);
+    QVERIFY(!ring->KeyboardInUse());
+    QCOMPARE(ring->Marked(), nullptr);
+    // A click in the title field, then back to the list by its tab: the page that goes
+    // takes the field with it.
+    QTest::mouseClick(controls().Edit1, Qt::LeftButton, {}, QPoint(20, 5));
+    QCOMPARE(focusName(), QStringLiteral("Edit1"));
+    QTest::mouseClick(controls().tabAddPhotos, Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(m_form->CurrentPage(), 0);
+    QVERIFY(!ring->KeyboardInUse());
+    QCOMPARE(ring->Marked(), nullptr);
 }
 
 QTEST_MAIN(TestMainFormKeyboard)
