@@ -138,6 +138,10 @@ void ConversionJob::Run(IConversionFrontEnd& frontEnd)
     } else if (m_planned.empty()) {
         m_planned = PlanOutputs(m_files, outputFolder);
     }
+    for (int i = 0; i < m_files.size(); ++i) {
+        if (m_refused.contains(m_files.at(i)))
+            m_progress.PassBy(i);
+    }
     const TSourceDurationProbe durations(m_files, m_progress);
 
     for (m_current = 0; m_current < int(m_planned.size()) && !IsStoppedByUser(); ++m_current) {

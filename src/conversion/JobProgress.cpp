@@ -109,8 +109,16 @@ TJobProgressTracker::TJobProgressTracker(const QStringList& sources)
 void TJobProgressTracker::SetDuration(int index, double seconds)
 {
     const std::lock_guard lock(m_mutex);
-    if (index >= 0 && index < int(m_durations.size()) && seconds > 0 && std::isfinite(seconds))
+    if (index >= 0 && index < int(m_durations.size()) && seconds > 0 && std::isfinite(seconds) &&
+        m_durations[size_t(index)] != 0.0)
         m_durations[size_t(index)] = seconds;
+}
+
+void TJobProgressTracker::PassBy(int index)
+{
+    const std::lock_guard lock(m_mutex);
+    if (index >= 0 && index < int(m_durations.size()))
+        m_durations[size_t(index)] = 0.0;
 }
 
 void TJobProgressTracker::StartFile(int index, const QString& outputPath, qint64 now)

@@ -88,6 +88,8 @@ public:
     explicit TJobProgressTracker(const QStringList& sources = {});
 
     void SetDuration(int index, double seconds);
+    // A file known before the job not to convert: it weighs nothing, whatever its length.
+    void PassBy(int index);
     // `now` is any steady clock in milliseconds; the tracker only takes differences.
     void StartFile(int index, const QString& outputPath, qint64 now);
     void UpdateFile(const TEncoderProgressLine& line, qint64 now);

@@ -15,6 +15,7 @@ private slots:
     void statusLineAtMoments_data();
     void statusLineAtMoments();
     void neverGoesBack();
+    void refusedFileWeighsNothing();
     void fullOnlyAtTheEnd();
     void fileStates();
     void timeLeftTexts_data();
@@ -173,6 +174,19 @@ void TestJobProgress::neverGoesBack()
     tracker.StartFile(1, "/o/b.mp4", 400);
     tracker.UpdateFile({60, 90}, 500);
     QCOMPARE(tracker.Progress().Fraction, 0.1 + 0.9 * 60 / 90);
+}
+
+void TestJobProgress::refusedFileWeighsNothing()
+{
+    TJobProgressTracker tracker({"/v/a.avi", "/v/notes.avi", "/v/b.avi"});
+    tracker.PassBy(1);
+    tracker.SetDuration(0, 30);
+    // Whatever a probe of it finds, a file the job passes by stays out of the weights.
+    tracker.SetDuration(1, 600);
+    tracker.SetDuration(2, 10);
+    tracker.StartFile(0, "/o/a.mp4", 0);
+    tracker.UpdateFile({15, 30}, 100);
+    QCOMPARE(tracker.Progress().Fraction, 15.0 / 40);
 }
 
 void TestJobProgress::fullOnlyAtTheEnd()
