@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QSet>
 #include <QThread>
 
 #include <algorithm>
@@ -40,15 +41,27 @@ void Complain(const TLineOutput& output, const QString& text)
 }
 
 // The files to convert: each folder gives the videos in it, each other name stays
-// (a file that cannot be read gets its reason from the job, like in the window).
+// (a file that cannot be read gets its reason from the job, like in the window). A file
+// named twice, as itself, through its folder or through a link, is converted once, as
+// the window lists it once.
 QStringList FilesToConvert(const QStringList& inputs)
 {
     QStringList files;
+    QSet<QString> seen;
+    const auto take = [&](const QString& file) {
+        const QString canonical = QFileInfo(file).canonicalFilePath();
+        if (seen.contains(canonical.isEmpty() ? file : canonical))
+            return;
+        seen.insert(canonical.isEmpty() ? file : canonical);
+        files << file;
+    };
     for (const QString& input : inputs) {
-        if (QFileInfo(input).isDir())
-            files << VideosInFolder(input);
-        else
-            files << input;
+        if (QFileInfo(input).isDir()) {
+            for (const QString& video : VideosInFolder(input))
+                take(video);
+        } else {
+            take(input);
+        }
     }
     return files;
 }

@@ -28,6 +28,7 @@ private slots:
     void init();
     void twoGoodFilesAndOneBad();
     void optionsReachTheEncoder();
+    void fileNamedTwiceConvertsOnce();
     void wrongValueConvertsNothing_data();
     void wrongValueConvertsNothing();
     void signalStopsTheEncoder_data();
@@ -128,6 +129,21 @@ void TestConvertCommand::init()
     for (const QString& folder : {m_home, m_runtime, m_sources})
         QVERIFY(QDir().mkpath(folder));
     QFile::setPermissions(m_runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void TestConvertCommand::fileNamedTwiceConvertsOnce()
+{
+    const QString clip = m_sources + "clip.avi";
+    Clip(clip, 1);
+    QVERIFY(QFile::link(clip, m_root + "/link.avi"));
+
+    // Itself, through its folder and through a link: one file, one conversion, all well.
+    const Result result =
+        Run({"--convert", "--output", m_output, clip, m_sources, m_root + "/link.avi", clip});
+
+    QVERIFY2(result.Status == 0, qPrintable(result.Errors));
+    QCOMPARE(FilesUnder(m_output), QStringList({"clip.mp4"}));
+    QVERIFY2(result.Errors.startsWith("[1/1] clip.avi: converted to "), qPrintable(result.Errors));
 }
 
 void TestConvertCommand::twoGoodFilesAndOneBad()
