@@ -12,29 +12,37 @@ TFocusMark::TFocusMark(QWidget* window) : QWidget(window)
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
     hide();
-    // Tab is seen on its way to whichever control has the focus.
+    // Sees Tab on its way to whichever control has the focus, and the focus and place of
+    // the watched controls.
     QCoreApplication::instance()->installEventFilter(this);
 }
 
 void TFocusMark::Watch(QWidget* control, QWidget* around)
 {
     FWatched.insert(control, around != nullptr ? around : control);
-    control->installEventFilter(this);
 }
 
 bool TFocusMark::eventFilter(QObject* watched, QEvent* event)
 {
+    // Every event of the program passes here: only the few kinds that matter are looked at.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::FocusIn && type != QEvent::FocusOut &&
+        type != QEvent::Move && type != QEvent::Resize)
+        return QWidget::eventFilter(watched, event);
     auto* control = qobject_cast<QWidget*>(watched);
-    if (event->type() == QEvent::KeyPress && control != nullptr &&
-        control->window() == parentWidget()->window()) {
+    if (control == nullptr)
+        return QWidget::eventFilter(watched, event);
+    if (type == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+        if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) &&
+            control->window() == parentWidget()->window())
             FTabPressed = true;
+        return QWidget::eventFilter(watched, event);
     }
     const auto found = FWatched.constFind(control);
     if (found == FWatched.constEnd())
         return QWidget::eventFilter(watched, event);
-    switch (event->type()) {
+    switch (type) {
     case QEvent::FocusIn: {
         // Qt also says "Tab" when it moves the focus off a control that a page change by
         // the mouse hid: only a Tab the user pressed puts the keyboard in use.
@@ -49,12 +57,9 @@ bool TFocusMark::eventFilter(QObject* watched, QEvent* event)
         FMarked = nullptr;
         hide();
         break;
-    case QEvent::Move:
-    case QEvent::Resize:
+    default: // Move, Resize
         if (FMarked != nullptr && control->hasFocus())
             MarkAround(FMarked);
-        break;
-    default:
         break;
     }
     return QWidget::eventFilter(watched, event);
