@@ -11,6 +11,7 @@
 // thumbnail is in. The clips (3 s, 640 x 480 H.264 with AAC, each different) are made once
 // in ~/.cache/tovenar-bench/add50.
 
+#include "ResidentMemory.h"
 #include "VideoAdder.h"
 #include "mainunit.h"
 
@@ -28,9 +29,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
-#include <malloc.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -43,16 +41,6 @@ QString LoadAverage()
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("?");
     return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
-}
-
-qint64 ResidentBytes()
-{
-    malloc_trim(0);
-    std::ifstream statm("/proc/self/statm");
-    qint64 totalPages = 0;
-    qint64 residentPages = 0;
-    statm >> totalPages >> residentPages;
-    return residentPages * sysconf(_SC_PAGESIZE);
 }
 
 // The 50 clips, made on the first run.

@@ -6,28 +6,14 @@
 // whole frame stored in the item's Bitmap as it was before.
 
 #include "PhotoThumbPanel.h"
+#include "ResidentMemory.h"
 
 #include <QApplication>
 
 #include <cstdio>
-#include <fstream>
 #include <functional>
-#include <malloc.h>
-#include <unistd.h>
 
 namespace {
-
-// The resident set of this process in bytes, from /proc/self/statm, after the allocator has
-// given back what it holds free.
-qint64 ResidentBytes()
-{
-    malloc_trim(0);
-    std::ifstream statm("/proc/self/statm");
-    qint64 totalPages = 0;
-    qint64 residentPages = 0;
-    statm >> totalPages >> residentPages;
-    return residentPages * sysconf(_SC_PAGESIZE);
-}
 
 // A frame as the JPEG decoder returns it: 32-bit pixels, every one written.
 QImage DecodedFrame(const QSize& size, int seed)
